@@ -1,0 +1,39 @@
+// The application: command line, data folder, store, runtime, the frame loop in a window or
+// headless, and the script of player actions. Game code joins through GameHooks.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Runtime;
+class ScriptRunner;
+
+struct AppOptions {
+  bool headless = false;
+  long frames = -1;  // headless: stop after this many frames
+  std::string script;
+  std::optional<std::uint64_t> seed;
+  std::string dataDir;
+  std::string contentDir;
+};
+
+// Fills options from the command line; false with a message on a bad argument.
+bool parseArguments(const std::vector<std::string>& args, AppOptions& options, std::string& error);
+std::string usage();
+
+struct GameHooks {
+  std::function<void(Runtime&)> registerTypes;
+  // Once the data folder is known, before the first scene: services the game owns.
+  std::function<void(const std::string& dataDir)> startServices;
+  std::function<void()> stopServices;
+  // Extra script actions of the game's own.
+  std::function<void(ScriptRunner&)> addScriptActions;
+};
+
+int runApp(const AppOptions& options, const GameHooks& hooks);
+
+}  // namespace engine

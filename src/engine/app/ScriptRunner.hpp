@@ -1,0 +1,94 @@
+// The headless runner's script of player actions: one action a line, run in order between
+// frames. Other engine parts add their own actions (taps, driving inputs, screenshots).
+#pragma once
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class GameObject;
+class Runtime;
+
+struct ActionResult {
+  enum class Kind { Done, Wait, Fail, Quit };
+  Kind kind = Kind::Done;
+  // Wait: frames to run (or -1), or a condition checked before each frame with a frame limit.
+  long frames = -1;
+  std::function<bool()> until;
+  std::string limitMessage;       // the failure when the limit is reached first
+  std::function<void()> finished;  // runs when the wait is over (a held control is let go)
+  std::string message;             // Fail: what was found instead
+
+  static ActionResult done() { return {}; }
+  static ActionResult fail(std::string why) {
+    ActionResult r;
+    r.kind = Kind::Fail;
+    r.message = std::move(why);
+    return r;
+  }
+  static ActionResult waitFrames(long n, std::function<void()> then = {}) {
+    ActionResult r;
+    r.kind = Kind::Wait;
+    r.frames = n;
+    r.finished = std::move(then);
+    return r;
+  }
+  static ActionResult waitUntil(std::function<bool()> condition, long maxFrames, std::string limit) {
+    ActionResult r;
+    r.kind = Kind::Wait;
+    r.until = std::move(condition);
+    r.frames = maxFrames;
+    r.limitMessage = std::move(limit);
+    return r;
+  }
+};
+
+class ScriptRunner {
+ public:
+  // `rest` is the line after the action name; `args` are its words.
+  using Action = std::function<ActionResult(const std::string& rest, const std::vector<std::string>& args)>;
+
+  ScriptRunner(Runtime& runtime, float frameSeconds);
+  void addAction(const std::string& name, Action action);
+  bool load(const std::string& path, std::string& error);
+
+  enum class State { Running, Finished, Failed };
+  // Runs the actions due before the next frame.
+  State beforeFrame();
+  const std::string& failure() const { return failure_; }
+
+  Runtime& runtime() { return runtime_; }
+  long framesFor(double seconds) const;
+  // A control by path from the scene root, or by a name unique among active objects.
+  GameObject* resolveControl(const std::string& text, std::string& why) const;
+
+  // Helpers for action parsers.
+  static bool parseNumber(const std::string& text, double& out);
+  static bool parseInt(const std::string& text, long long& out);
+  // Splits "some path with spaces 1.5 2" into the leading text and the last `count` words.
+  static bool splitTrailing(const std::string& rest, std::size_t count, std::string& head,
+                            std::vector<std::string>& tail);
+
+ private:
+  struct Line {
+    int number;
+    std::string name, rest;
+    std::vector<std::string> args;
+  };
+  void addCoreActions();
+  State failAt(const Line& line, const std::string& why);
+
+  Runtime& runtime_;
+  float frameSeconds_;
+  std::string file_;
+  std::map<std::string, Action> actions_;
+  std::vector<Line> lines_;
+  std::size_t next_ = 0;
+  bool waiting_ = false;
+  ActionResult wait_;
+  std::string failure_;
+};
+
+}  // namespace engine

@@ -1,0 +1,98 @@
+// Components publish their type name, their fields and their handlers here, so that scene
+// files can create them by name, fill their fields and bind controls to their handlers.
+#pragma once
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "engine/core/Component.hpp"
+#include "engine/data/FieldCodec.hpp"
+
+namespace engine {
+
+struct FieldInfo {
+  std::string name;
+  // Fills the field of `component` from JSON; an error is reported through the context.
+  std::function<void(Component&, const nlohmann::json&, LoadContext&)> read;
+};
+
+struct HandlerInfo {
+  std::string name;
+  bool takesInt = false;
+  std::function<void(Component&, int)> call;
+};
+
+struct TypeInfo {
+  std::string name;
+  std::type_index type = typeid(void);
+  std::function<std::shared_ptr<Component>()> create;
+  std::vector<FieldInfo> fields;
+  std::vector<HandlerInfo> handlers;
+
+  const FieldInfo* field(const std::string& fieldName) const;
+  const HandlerInfo* handler(const std::string& handlerName) const;
+};
+
+template <class T>
+class TypeBuilder {
+ public:
+  explicit TypeBuilder(TypeInfo& info) : info_(info) {}
+
+  template <class F>
+  TypeBuilder& field(const char* name, F T::*member) {
+    info_.fields.push_back({name, [member, name](Component& c, const nlohmann::json& value, LoadContext& ctx) {
+                              F& target = static_cast<T&>(c).*member;
+                              FieldCodec<F>::read(value, target, ctx, c);
+                              labelRef(target, name);
+                            }});
+    return *this;
+  }
+  TypeBuilder& handler(const char* name, void (T::*fn)()) {
+    info_.handlers.push_back({name, false, [fn](Component& c, int) { (static_cast<T&>(c).*fn)(); }});
+    return *this;
+  }
+  TypeBuilder& handler(const char* name, void (T::*fn)(int)) {
+    info_.handlers.push_back({name, true, [fn](Component& c, int arg) { (static_cast<T&>(c).*fn)(arg); }});
+    return *this;
+  }
+
+ private:
+  template <class F>
+  static void labelRef(F&, const char*) {}
+  template <class U>
+  static void labelRef(Ref<U>& ref, const char* name) { ref.setLabel(name); }
+  TypeInfo& info_;
+};
+
+class TypeRegistry {
+ public:
+  template <class T>
+  TypeBuilder<T> add(const std::string& name) {
+    auto info = std::make_unique<TypeInfo>();
+    info->name = name;
+    info->type = typeid(T);
+    info->create = [] { return std::make_shared<T>(); };
+    TypeInfo& stored = *info;
+    byName_[name] = std::move(info);
+    byType_[typeid(T)] = &stored;
+    return TypeBuilder<T>(stored);
+  }
+  const TypeInfo* find(const std::string& name) const;
+  const TypeInfo* find(std::type_index type) const;
+  template <class T>
+  const TypeInfo& of() const {
+    if (const TypeInfo* info = find(typeid(T))) return *info;
+    throw std::logic_error(std::string("component type not registered: ") + typeid(T).name());
+  }
+
+ private:
+  std::map<std::string, std::unique_ptr<TypeInfo>> byName_;
+  std::map<std::type_index, const TypeInfo*> byType_;
+};
+
+}  // namespace engine

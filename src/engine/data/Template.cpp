@@ -1,0 +1,30 @@
+#include "engine/data/Template.hpp"
+
+#include "engine/core/Runtime.hpp"
+#include "engine/data/ObjectBuilder.hpp"
+
+namespace engine {
+
+std::shared_ptr<Template> TemplateLibrary::get(const std::string& name) {
+  if (auto it = loaded_.find(name); it != loaded_.end()) return it->second;
+  auto tmpl = std::make_shared<Template>();
+  tmpl->file = runtime_.contentPath("templates/" + name + ".json");
+  tmpl->root = readJsonFile(tmpl->file);
+  LoadContext ctx(runtime_, *this, tmpl->file);
+  if (!tmpl->root.is_object() || !tmpl->root.contains("objects") || !tmpl->root["objects"].is_array() ||
+      tmpl->root["objects"].size() != 1) {
+    ctx.fail("expected {\"objects\": [one object]}");
+  }
+  const auto& rootName = tmpl->root["objects"][0]["name"];
+  tmpl->name = rootName.is_string() ? rootName.get<std::string>() : name;
+  loaded_[name] = tmpl;  // before the trial build, so templates that name each other terminate
+  try {
+    buildObjects(tmpl->root, ctx);  // the trial build refuses a bad file now, not at first use
+  } catch (...) {
+    loaded_.erase(name);
+    throw;
+  }
+  return tmpl;
+}
+
+}  // namespace engine

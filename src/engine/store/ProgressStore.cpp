@@ -1,0 +1,197 @@
+#include "engine/store/ProgressStore.hpp"
+
+#include <chrono>
+#include <ctime>
+#include <filesystem>
+#include <stdexcept>
+
+#include <sqlite3.h>
+
+#include "engine/core/Log.hpp"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Integer and float keys share one table so that a key keeps one type and `sqlite3` shows all.
+const char* const schema =
+    "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, "
+    "kind TEXT NOT NULL CHECK (kind IN ('int', 'float')), value NOT NULL) WITHOUT ROWID";
+
+std::string damagedName(const std::string& path) {
+  std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::gmtime(&now));
+  std::string base = path + ".damaged-" + stamp;
+  std::string name = base;
+  for (int n = 2; fs::exists(name); ++n) name = base + "-" + std::to_string(n);
+  return name;
+}
+
+}  // namespace
+
+std::unique_ptr<ProgressStore> ProgressStore::open(const std::string& dir) {
+  std::unique_ptr<ProgressStore> store(new ProgressStore());
+  std::error_code ec;
+  fs::create_directories(dir, ec);
+  const std::string path = (fs::path(dir) / "progress.db").string();
+  std::string why;
+  if (store->openFile(path, why)) return store;
+
+  store->close();
+  if (fs::exists(path)) {
+    const std::string aside = damagedName(path);
+    fs::rename(path, aside, ec);
+    if (!ec) {
+      for (const char* suffix : {"-wal", "-shm"}) {
+        if (fs::exists(path + suffix)) fs::rename(path + suffix, aside + suffix, ec);
+      }
+      log::error("progress store " + path + " could not be used (" + why + "); moved aside to " + aside +
+                 ", starting a new store");
+    } else {
+      log::error("progress store " + path + " could not be used (" + why + ") nor moved aside (" + ec.message() +
+                 "); it is left untouched");
+    }
+  } else {
+    log::error("progress store " + path + " could not be created (" + why + ")");
+  }
+  if (!ec && store->openFile(path, why)) return store;
+  store->close();
+  log::error("progress is kept in memory for this run only");
+  store->openFile(":memory:", why);
+  return store;
+}
+
+bool ProgressStore::openFile(const std::string& path, std::string& why) {
+  path_ = path;
+  persistent_ = path != ":memory:";
+  if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+    why = db_ ? sqlite3_errmsg(db_) : "out of memory";
+    return false;
+  }
+  sqlite3_busy_timeout(db_, 2000);
+  auto exec = [&](const char* sql) {
+    char* message = nullptr;
+    if (sqlite3_exec(db_, sql, nullptr, nullptr, &message) == SQLITE_OK) return true;
+    why = message ? message : sqlite3_errmsg(db_);
+    sqlite3_free(message);
+    return false;
+  };
+  // WAL with NORMAL sync survives a killed process with every returned write in place.
+  if (!exec("PRAGMA journal_mode=WAL") || !exec("PRAGMA synchronous=NORMAL")) return false;
+  sqlite3_stmt* check = nullptr;
+  if (sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check, nullptr) != SQLITE_OK) {
+    why = sqlite3_errmsg(db_);
+    return false;
+  }
+  const bool stepped = sqlite3_step(check) == SQLITE_ROW;
+  const std::string verdict =
+      stepped && sqlite3_column_text(check, 0) ? reinterpret_cast<const char*>(sqlite3_column_text(check, 0)) : "";
+  sqlite3_finalize(check);
+  if (verdict != "ok") {
+    why = verdict.empty() ? sqlite3_errmsg(db_) : "integrity check: " + verdict;
+    return false;
+  }
+  if (!exec(schema)) return false;
+  if (sqlite3_prepare_v2(db_, "SELECT kind, value FROM prefs WHERE key = ?1", -1, &read_, nullptr) != SQLITE_OK ||
+      sqlite3_prepare_v2(db_,
+                         "INSERT INTO prefs (key, kind, value) VALUES (?1, ?2, ?3) "
+                         "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value",
+                         -1, &write_, nullptr) != SQLITE_OK) {
+    why = sqlite3_errmsg(db_);
+    return false;
+  }
+  return true;
+}
+
+void ProgressStore::close() {
+  sqlite3_finalize(read_);
+  sqlite3_finalize(write_);
+  read_ = write_ = nullptr;
+  if (db_) sqlite3_close(db_);
+  db_ = nullptr;
+}
+
+ProgressStore::~ProgressStore() { close(); }
+
+bool ProgressStore::readRow(const std::string& key, bool& isFloat, double& value) {
+  if (!read_) return false;
+  sqlite3_reset(read_);
+  sqlite3_bind_text(read_, 1, key.c_str(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+  const int rc = sqlite3_step(read_);
+  bool found = false;
+  if (rc == SQLITE_ROW) {
+    isFloat = std::string(reinterpret_cast<const char*>(sqlite3_column_text(read_, 0))) == "float";
+    value = sqlite3_column_double(read_, 1);
+    found = true;
+  } else if (rc != SQLITE_DONE) {
+    log::error("progress store " + path_ + ": reading '" + key + "' failed: " + sqlite3_errmsg(db_));
+  }
+  sqlite3_reset(read_);
+  return found;
+}
+
+int ProgressStore::getInt(const std::string& key, int fallback) {
+  bool isFloat = false;
+  double value = 0;
+  if (!readRow(key, isFloat, value)) return fallback;
+  if (isFloat) {
+    log::error("progress key '" + key + "' holds a float, read as an integer");
+    return fallback;
+  }
+  return static_cast<int>(value);
+}
+
+float ProgressStore::getFloat(const std::string& key, float fallback) {
+  bool isFloat = false;
+  double value = 0;
+  if (!readRow(key, isFloat, value)) return fallback;
+  if (!isFloat) {
+    log::error("progress key '" + key + "' holds an integer, read as a float");
+    return fallback;
+  }
+  return static_cast<float>(value);
+}
+
+bool ProgressStore::hasKey(const std::string& key) {
+  bool isFloat = false;
+  double value = 0;
+  return readRow(key, isFloat, value);
+}
+
+void ProgressStore::write(const std::string& key, bool isFloat, double value) {
+  if (!write_) return;
+  sqlite3_reset(write_);
+  sqlite3_bind_text(write_, 1, key.c_str(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+  sqlite3_bind_text(write_, 2, isFloat ? "float" : "int", -1, SQLITE_STATIC);
+  if (isFloat) {
+    sqlite3_bind_double(write_, 3, value);
+  } else {
+    sqlite3_bind_int64(write_, 3, static_cast<sqlite3_int64>(value));
+  }
+  if (sqlite3_step(write_) != SQLITE_DONE) {
+    log::error("progress store " + path_ + ": writing '" + key + "' failed: " + sqlite3_errmsg(db_));
+  }
+  sqlite3_reset(write_);
+}
+
+void ProgressStore::setInt(const std::string& key, int value) { write(key, false, value); }
+void ProgressStore::setFloat(const std::string& key, float value) { write(key, true, value); }
+
+namespace prefs {
+namespace {
+ProgressStore* active = nullptr;
+}
+void use(ProgressStore* store) { active = store; }
+ProgressStore& current() {
+  if (!active) throw std::logic_error("no progress store in use");
+  return *active;
+}
+int getInt(const std::string& key, int fallback) { return current().getInt(key, fallback); }
+float getFloat(const std::string& key, float fallback) { return current().getFloat(key, fallback); }
+void setInt(const std::string& key, int value) { current().setInt(key, value); }
+void setFloat(const std::string& key, float value) { current().setFloat(key, value); }
+}  // namespace prefs
+
+}  // namespace engine
