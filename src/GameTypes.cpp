@@ -2,6 +2,9 @@
 
 #include "driving/PersistentAudio.hpp"
 #include "driving/rotate.hpp"
+#include "effects/Camera_SuperHexagon.hpp"
+#include "effects/GetColorFree.hpp"
+#include "effects/MusicAnalyzerFree.hpp"
 #include "engine/core/Runtime.hpp"
 #include "frontend/MainMenu.hpp"
 #include "frontend/PrivacyPolicy.hpp"
@@ -16,4 +19,7 @@ void registerGameTypes(engine::Runtime& runtime) {
   rotate::describe(types);
   PersistentAudio::describe(types);
   AdsManager::describe(types);
+  Camera_SuperHexagon::describe(types);
+  MusicAnalyzerFree::describe(types);
+  GetColorFree::describe(types);
 }

@@ -6,12 +6,20 @@
 #include <filesystem>
 
 #include "engine/app/ScriptRunner.hpp"
+#include "engine/app/ScreenActions.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/core/Url.hpp"
 #include "engine/data/LoadContext.hpp"
+#include "engine/graphics/Graphics.hpp"
+#include "engine/graphics/GraphicsTypes.hpp"
+#include "engine/input/Input.hpp"
+#include "engine/sound/Audio.hpp"
+#include "engine/sound/SoundTypes.hpp"
 #include "engine/store/ProgressStore.hpp"
 #include "engine/ui/Button.hpp"
+#include "engine/ui/UiSystem.hpp"
+#include "engine/ui/UiTypes.hpp"
 
 namespace engine {
 namespace {
@@ -32,7 +40,66 @@ std::string defaultContentDir() {
   return dir;
 }
 
-void registerEngineTypes(Runtime& runtime) { Button::describe(runtime.types()); }
+void registerEngineTypes(Runtime& runtime) {
+  registerUiTypes(runtime.types());
+  registerGraphicsTypes(runtime.types());
+  registerSoundTypes(runtime.types());
+}
+
+// Window drawing or off-screen drawing; headless may go on without any when GL is missing.
+std::unique_ptr<gfx::GraphicsContext> openContext(bool headless, bool& fatal) {
+  gfx::ContextOptions options;
+  options.headless = headless;
+  options.title = "Car Park";
+  std::string error;
+  auto context = gfx::GraphicsContext::create(options, error);
+  if (context) {
+    log::info("drawing with " + context->rendererName() + " through " + context->backendName());
+  } else if (headless) {
+    log::info("drawing is off in this run: " + error);
+  } else {
+    log::error("no window could be opened: " + error + " (try --headless)");
+    fatal = true;
+  }
+  return context;
+}
+
+// Finger and mouse positions arrive in window units; the UI wants reference units.
+void routePointer(const SDL_Event& e, UiSystem& ui, gfx::GraphicsContext* context) {
+  if (!context || !context->window()) return;
+  int ww = 1, wh = 1;
+  SDL_GetWindowSize(context->window(), &ww, &wh);
+  const glm::vec2 toPixels(static_cast<float>(context->width()) / static_cast<float>(std::max(1, ww)),
+                           static_cast<float>(context->height()) / static_cast<float>(std::max(1, wh)));
+  constexpr long long mouseFinger = -1;
+  switch (e.type) {
+    case SDL_MOUSEBUTTONDOWN:
+      if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
+        ui.pointerDown(mouseFinger, ui.toReference(glm::vec2(e.button.x, e.button.y) * toPixels));
+      }
+      break;
+    case SDL_MOUSEMOTION:
+      if (e.motion.which != SDL_TOUCH_MOUSEID) ui.pointerMove(mouseFinger, ui.toReference(glm::vec2(e.motion.x, e.motion.y) * toPixels));
+      break;
+    case SDL_MOUSEBUTTONUP:
+      if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
+        ui.pointerUp(mouseFinger, ui.toReference(glm::vec2(e.button.x, e.button.y) * toPixels));
+      }
+      break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+      const glm::vec2 at = ui.toReference(glm::vec2(e.tfinger.x * context->width(), e.tfinger.y * context->height()));
+      const long long finger = static_cast<long long>(e.tfinger.fingerId);
+      if (e.type == SDL_FINGERDOWN) ui.pointerDown(finger, at);
+      if (e.type == SDL_FINGERMOTION) ui.pointerMove(finger, at);
+      if (e.type == SDL_FINGERUP) ui.pointerUp(finger, at);
+      break;
+    }
+    default:
+      break;
+  }
+}
 
 }  // namespace
 
@@ -87,6 +154,13 @@ int runApp(const AppOptions& options, const GameHooks& hooks) {
   if (options.headless) {
     setUrlOpener([](const std::string&) {});  // the log line records it; no browser headless
   }
+  // Touches and clicks arrive once each: SDL would otherwise copy each into the other.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  bool fatal = false;
+  auto context = openContext(options.headless, fatal);
+  if (fatal) return 2;
+  if (!options.headless) Input::current().openDevices();
 
   auto store = ProgressStore::open(dataDir);
   prefs::use(store.get());
@@ -99,10 +173,23 @@ int runApp(const AppOptions& options, const GameHooks& hooks) {
     Runtime runtime(contentDir, seed);
     registerEngineTypes(runtime);
     if (hooks.registerTypes) hooks.registerTypes(runtime);
+    UiSystem ui(runtime);
+    UiSystem::setCurrent(&ui);
+    ui.setScreenSize(static_cast<int>(UiSystem::referenceWidth), static_cast<int>(UiSystem::referenceHeight));
+    try {
+      ui.sprites().load(runtime.contentPath("sprites.json"));
+    } catch (const LoadError& e) {
+      log::error(e.what());
+    }
+    Graphics graphics(runtime, ui, std::move(context));
+    runtime.addSystem(&graphics);
+    Audio sound(runtime, !options.headless);
+    runtime.addSystem(&sound);
 
     std::unique_ptr<ScriptRunner> script;
     if (!options.script.empty()) {
       script = std::make_unique<ScriptRunner>(runtime, headlessFrame);
+      addScreenActions(*script, ui, graphics);
       if (hooks.addScriptActions) hooks.addScriptActions(*script);
       std::string error;
       if (!script->load(options.script, error)) {
@@ -119,6 +206,7 @@ int runApp(const AppOptions& options, const GameHooks& hooks) {
     if (exitCode == 0 && !runtime.loadSceneNow(runtime.buildOrder().front())) exitCode = 2;
 
     auto last = std::chrono::steady_clock::now();
+    bool drawn = false;
     for (long frame = 0; exitCode == 0; ++frame) {
       if (script) {
         const auto state = script->beforeFrame();
@@ -127,10 +215,22 @@ int runApp(const AppOptions& options, const GameHooks& hooks) {
       } else if (options.frames >= 0 && frame >= options.frames) {
         break;
       }
+      // Presented after the script has had its look at the finished frame.
+      if (drawn && !options.headless) graphics.context()->present();
       bool quit = false;
       if (!options.headless) {
         SDL_Event event;
-        while (SDL_PollEvent(&event)) quit = quit || event.type == SDL_QUIT;
+        while (SDL_PollEvent(&event)) {
+          quit = quit || event.type == SDL_QUIT;
+          Input::current().handle(event);
+          routePointer(event, ui, graphics.context());
+          const bool focusLost = event.type == SDL_APP_WILLENTERBACKGROUND ||
+                                 (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_FOCUS_LOST);
+          if (focusLost) {
+            ui.cancelAll();
+            Input::current().releaseAll();
+          }
+        }
       }
       if (quit) break;
       float delta = headlessFrame;
@@ -140,7 +240,11 @@ int runApp(const AppOptions& options, const GameHooks& hooks) {
         last = now;
       }
       runtime.frame(delta);
+      drawn = graphics.canDraw();
     }
+    runtime.removeSystem(&graphics);
+    runtime.removeSystem(&sound);
+    UiSystem::setCurrent(nullptr);
   }
   if (hooks.stopServices) hooks.stopServices();
   prefs::use(nullptr);

@@ -43,12 +43,20 @@ class TypeBuilder {
  public:
   explicit TypeBuilder(TypeInfo& info) : info_(info) {}
 
-  template <class F>
-  TypeBuilder& field(const char* name, F T::*member) {
+  template <class F, class Owner>
+  TypeBuilder& field(const char* name, F Owner::*member) {
+    static_assert(std::is_base_of_v<Owner, T>, "the field must belong to the component or a base of it");
     info_.fields.push_back({name, [member, name](Component& c, const nlohmann::json& value, LoadContext& ctx) {
                               F& target = static_cast<T&>(c).*member;
                               FieldCodec<F>::read(value, target, ctx, c);
                               labelRef(target, name);
+                            }});
+    return *this;
+  }
+  // A field that is not one member: `read` fills the component from the value.
+  TypeBuilder& custom(const char* name, std::function<void(T&, const nlohmann::json&, LoadContext&)> read) {
+    info_.fields.push_back({name, [read](Component& c, const nlohmann::json& value, LoadContext& ctx) {
+                              read(static_cast<T&>(c), value, ctx);
                             }});
     return *this;
   }

@@ -10,6 +10,15 @@ bool Button::press() {
   return true;
 }
 
+void Button::pointerUp(const PointerEvent&, bool inside) {
+  if (pressedBy_ > 0) --pressedBy_;
+  if (inside) press();
+}
+
+void Button::pointerCancel() {
+  if (pressedBy_ > 0) --pressedBy_;
+}
+
 void Button::describe(TypeRegistry& types) {
   types.add<Button>("Button").field("interactable", &Button::interactable).field("onClick", &Button::onClick);
 }

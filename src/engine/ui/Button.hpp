@@ -1,23 +1,35 @@
-// A pressable control: runs its click bindings when tapped while interactable.
+// A pressable control: runs its click bindings when a finger lifts over it while it is
+// interactable. Pressed it darkens and sinks; not interactable it is greyed.
 #pragma once
 #include <vector>
 
 #include "engine/core/Binding.hpp"
 #include "engine/core/Component.hpp"
+#include "engine/ui/PointerTarget.hpp"
 
 namespace engine {
 
 class TypeRegistry;
 
-class Button : public Component {
+class Button : public Component, public PointerTarget {
  public:
   bool interactable = true;
   std::vector<Binding> onClick;
 
-  // A tap that reached this control; ignored unless it is active and interactable.
+  // A click that reached this control; ignored unless it is active and interactable.
   bool press();
+  bool pressed() const { return pressedBy_ > 0; }
+
+  bool acceptsPointer() const override { return interactable; }
+  void pointerDown(const PointerEvent&) override { ++pressedBy_; }
+  void pointerUp(const PointerEvent&, bool inside) override;
+  void pointerCancel() override;
+  void onDisable() override { pressedBy_ = 0; }
 
   static void describe(TypeRegistry& types);
+
+ private:
+  int pressedBy_ = 0;
 };
 
 }  // namespace engine

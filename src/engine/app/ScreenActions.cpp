@@ -1,0 +1,80 @@
+#include "engine/app/ScreenActions.hpp"
+
+#include <memory>
+
+#include "engine/app/ScriptRunner.hpp"
+#include "engine/graphics/Graphics.hpp"
+#include "engine/ui/UiSystem.hpp"
+
+namespace engine {
+namespace {
+long long nextFinger = 1000;  // script fingers never collide with real touch ids of a run
+}
+
+void addScreenActions(ScriptRunner& script, UiSystem& ui, Graphics& graphics) {
+  script.addAction("tap", [&ui](const std::string&, const std::vector<std::string>& args) {
+    double x = 0, y = 0;
+    if (args.size() != 2 || !ScriptRunner::parseNumber(args[0], x) || !ScriptRunner::parseNumber(args[1], y)) {
+      return ActionResult::fail("expected: tap X Y");
+    }
+    const long long finger = nextFinger++;
+    const glm::vec2 at(static_cast<float>(x), static_cast<float>(y));
+    ui.pointerDown(finger, at);
+    ui.pointerUp(finger, at);
+    return ActionResult::done();
+  });
+  script.addAction("drag", [&ui, &script](const std::string&, const std::vector<std::string>& args) {
+    double v[5];
+    if (args.size() != 5) return ActionResult::fail("expected: drag X1 Y1 X2 Y2 SECONDS");
+    for (int i = 0; i < 5; ++i) {
+      if (!ScriptRunner::parseNumber(args[static_cast<std::size_t>(i)], v[i])) {
+        return ActionResult::fail("expected: drag X1 Y1 X2 Y2 SECONDS");
+      }
+    }
+    const glm::vec2 from(static_cast<float>(v[0]), static_cast<float>(v[1]));
+    const glm::vec2 to(static_cast<float>(v[2]), static_cast<float>(v[3]));
+    const long steps = std::max(1L, script.framesFor(v[4]));
+    const long long finger = nextFinger++;
+    ui.pointerDown(finger, from);
+    auto step = std::make_shared<long>(0);
+    // One move before each frame; the finger lifts at the end point after the last frame.
+    return ActionResult::waitUntil(
+        [&ui, step, steps, from, to, finger] {
+          ++*step;
+          const float t = std::min(1.0f, static_cast<float>(*step) / static_cast<float>(steps));
+          ui.pointerMove(finger, from + (to - from) * t);
+          if (*step <= steps) return false;
+          ui.pointerUp(finger, to);
+          return true;
+        },
+        steps + 2, "the drag did not finish");
+  });
+  script.addAction("screenshot", [&graphics](const std::string& rest, const std::vector<std::string>&) {
+    if (rest.empty()) return ActionResult::fail("expected: screenshot FILE");
+    std::string error;
+    if (!graphics.screenshot(rest, error)) return ActionResult::fail(error);
+    return ActionResult::done();
+  });
+  script.addAction("expect-pixel", [&graphics, &ui](const std::string&, const std::vector<std::string>& args) {
+    double v[6];
+    if (args.size() != 6) return ActionResult::fail("expected: expect-pixel X Y R G B TOLERANCE");
+    for (int i = 0; i < 6; ++i) {
+      if (!ScriptRunner::parseNumber(args[static_cast<std::size_t>(i)], v[i])) {
+        return ActionResult::fail("expected: expect-pixel X Y R G B TOLERANCE");
+      }
+    }
+    const glm::vec2 at = glm::vec2(static_cast<float>(v[0]), static_cast<float>(v[1])) * ui.scale();
+    glm::u8vec4 found;
+    std::string error;
+    if (!graphics.pixel(static_cast<int>(at.x), static_cast<int>(at.y), found, error)) return ActionResult::fail(error);
+    for (int c = 0; c < 3; ++c) {
+      if (std::abs(static_cast<double>(found[c]) - v[2 + c]) > v[5]) {
+        return ActionResult::fail("found " + std::to_string(found.r) + " " + std::to_string(found.g) + " " +
+                                  std::to_string(found.b));
+      }
+    }
+    return ActionResult::done();
+  });
+}
+
+}  // namespace engine

@@ -1,0 +1,48 @@
+// Loading of recipe files into synthesised clips. Depends on ClipRecipe and Synthesizer.
+#include "engine/audio/ClipLibrary.hpp"
+
+#include "engine/audio/ClipRecipe.hpp"
+#include "engine/audio/Synthesizer.hpp"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace engine::audio {
+
+bool ClipLibrary::loadRecipes(const std::string& path, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error += (error.empty() ? "" : "\n") + path + ": cannot read the file";
+        return false;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return loadRecipeText(text.str(), path, error);
+}
+
+bool ClipLibrary::loadRecipeText(const std::string& text, const std::string& origin, std::string& error) {
+    std::vector<ClipRecipe> recipes;
+    const bool ok = parseRecipes(text, origin, recipes, error);
+    // Synthesis is most of the start-up cost of sound; a few threads cut it several times.
+    const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+    for (Clip& clip : synthesizeAll(recipes, threads)) {
+        const std::string name = clip.name();
+        clips_[name] = std::make_shared<const Clip>(std::move(clip));
+    }
+    return ok;
+}
+
+std::shared_ptr<const Clip> ClipLibrary::find(const std::string& name) const {
+    auto it = clips_.find(name);
+    return it == clips_.end() ? nullptr : it->second;
+}
+
+std::vector<std::string> ClipLibrary::names() const {
+    std::vector<std::string> out;
+    for (const auto& [name, clip] : clips_) out.push_back(name);
+    return out;
+}
+
+} // namespace engine::audio

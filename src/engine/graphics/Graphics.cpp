@@ -1,0 +1,149 @@
+#include "engine/graphics/Graphics.hpp"
+
+#include <algorithm>
+
+#include "engine/core/Log.hpp"
+#include "engine/data/LoadContext.hpp"
+#include "engine/graphics/Camera.hpp"
+#include "engine/graphics/ImageEffect.hpp"
+#include "engine/graphics/MeshRenderer.hpp"
+#include "engine/ui/UiSystem.hpp"
+
+#include <filesystem>
+
+namespace engine {
+namespace {
+Graphics* currentGraphics = nullptr;
+}
+
+Graphics* Graphics::current() { return currentGraphics; }
+
+Graphics::Graphics(Runtime& runtime, UiSystem& ui, std::unique_ptr<gfx::GraphicsContext> context)
+    : runtime_(runtime), ui_(ui), context_(std::move(context)), meshes_(runtime.contentDir()) {
+  currentGraphics = this;
+  const std::string materialsFile = runtime.contentPath("materials.json");
+  try {
+    if (std::filesystem::exists(materialsFile)) materials_.load(materialsFile);
+  } catch (const LoadError& e) {
+    log::error(e.what());
+  }
+  if (!context_) return;
+  shaders_ = std::make_unique<gfx::ShaderLibrary>(runtime.contentDir());
+  renderer_ = std::make_unique<gfx::Renderer>(*context_, *shaders_);
+  if (!renderer_->ok()) {
+    log::error("drawing is off: " + renderer_->error());
+    renderer_.reset();
+    return;
+  }
+  canvas_ = std::make_unique<gfx::Canvas>(*context_, *shaders_, runtime.contentDir());
+  if (!canvas_->ok()) log::error("UI drawing: " + canvas_->error());
+  materials_.bindShaders([this](const std::string& name) {
+    std::string error;
+    auto shader = shaders_->find(name, &error);
+    if (!shader) log::error("material shader '" + name + "': " + error);
+    return shader;
+  });
+}
+
+Graphics::~Graphics() {
+  if (currentGraphics == this) currentGraphics = nullptr;
+}
+
+int Graphics::addOverlay(std::function<void(gfx::Canvas&, float)> draw) {
+  overlays_.emplace_back(nextOverlay_, std::move(draw));
+  return nextOverlay_++;
+}
+
+void Graphics::removeOverlay(int handle) {
+  std::erase_if(overlays_, [handle](const auto& o) { return o.first == handle; });
+}
+
+void Graphics::drawCameras() {
+  std::vector<Camera*> cameras;
+  Light* light = nullptr;
+  renderer_->beginFrame();
+  runtime_.visitActive([&](GameObject& o) {
+    for (const auto& c : o.components()) {
+      if (!c->enabled() || c->removed()) continue;
+      if (auto* r = dynamic_cast<MeshRenderer*>(c.get())) {
+        std::string error;
+        if (const gfx::Mesh* mesh = meshes_.mesh(r->mesh, error)) {
+          renderer_->submit(*mesh, r->drawnMaterial(), o.worldMatrix(), r->castShadows);
+        }
+      } else if (auto* cam = dynamic_cast<Camera*>(c.get())) {
+        cameras.push_back(cam);
+      } else if (auto* l = dynamic_cast<Light*>(c.get()); l && !light) {
+        light = l;
+      }
+    }
+  });
+  std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+  renderer_->setLight(light ? light->params() : gfx::LightParams{});
+  const float aspect = static_cast<float>(context_->width()) / static_cast<float>(std::max(1, context_->height()));
+  if (cameras.empty()) {
+    gfx::CameraParams sky;
+    renderer_->setCamera(sky);
+    renderer_->render3D(nullptr);
+    return;
+  }
+  for (Camera* camera : cameras) {
+    renderer_->setCamera(camera->params(aspect));
+    std::vector<std::pair<Component*, ImageEffect*>> effects;
+    for (const auto& c : camera->gameObject().components()) {
+      if (auto* e = dynamic_cast<ImageEffect*>(c.get()); e && c->enabled() && !c->removed()) effects.emplace_back(c.get(), e);
+    }
+    if (effects.empty()) {
+      renderer_->render3D(nullptr);
+      continue;
+    }
+    // Off-screen only when an effect needs the image.
+    int slot = 0;
+    renderer_->render3D(renderer_->effectTarget(slot));
+    for (std::size_t i = 0; i < effects.size(); ++i) {
+      const gfx::RenderTarget* source = renderer_->effectTarget(slot);
+      gfx::RenderTarget* destination = i + 1 == effects.size() ? nullptr : renderer_->effectTarget(1 - slot);
+      const bool ran = runtime_.guard(effects[i].first, "onRenderImage",
+                                      [&] { effects[i].second->onRenderImage(*renderer_, *source, destination); });
+      if (!ran) renderer_->blit(source, destination, nullptr);
+      slot = 1 - slot;
+    }
+  }
+}
+
+void Graphics::render() {
+  if (!renderer_) return;
+  ui_.setScreenSize(context_->width(), context_->height());
+  drawCameras();
+  if (!canvas_) return;
+  canvas_->begin();
+  ui_.paint(*canvas_);
+  for (auto& [handle, draw] : std::vector(overlays_)) draw(*canvas_, ui_.scale());
+  canvas_->end();
+}
+
+bool Graphics::screenshot(const std::string& path, std::string& error) {
+  if (!renderer_) {
+    error = "nothing is drawn in this run (no GL context)";
+    return false;
+  }
+  return context_->saveScreenshot(path, error);
+}
+
+bool Graphics::pixel(int x, int y, glm::u8vec4& rgba, std::string& error) {
+  if (!renderer_) {
+    error = "nothing is drawn in this run (no GL context)";
+    return false;
+  }
+  gfx::Image image;
+  context_->readPixels(image);
+  if (x < 0 || y < 0 || x >= image.width || y >= image.height) {
+    error = "pixel (" + std::to_string(x) + ", " + std::to_string(y) + ") is outside the " +
+            std::to_string(image.width) + "x" + std::to_string(image.height) + " frame";
+    return false;
+  }
+  const std::size_t at = (static_cast<std::size_t>(y) * image.width + x) * 4;
+  rgba = {image.rgba[at], image.rgba[at + 1], image.rgba[at + 2], image.rgba[at + 3]};
+  return true;
+}
+
+}  // namespace engine

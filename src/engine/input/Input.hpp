@@ -1,0 +1,40 @@
+// Held keys, game-controller axes and buttons, and the accelerometer, as of this frame.
+// The app feeds SDL's events in; driving code reads the state.
+#pragma once
+#include <set>
+
+#include <SDL.h>
+#include <glm/vec3.hpp>
+
+namespace engine {
+
+class Input {
+ public:
+  static Input& current();
+
+  void handle(const SDL_Event& event);
+  // Lets go of everything: focus lost, app sent to the background.
+  void releaseAll();
+
+  bool keyHeld(SDL_Scancode key) const { return keys_.count(key) > 0; }
+  // −1..1 with a dead zone; 0 when no controller is attached.
+  float axis(SDL_GameControllerAxis axis) const;
+  bool buttonHeld(SDL_GameControllerButton button) const { return buttons_.count(button) > 0; }
+  bool hasAccelerometer() const { return accelerometer_ != nullptr; }
+  glm::vec3 acceleration() const { return acceleration_; }
+
+  // Opens controllers and the accelerometer where the device has them.
+  void openDevices();
+  // For scripts and tests: as if the key were pressed or let go.
+  void setKey(SDL_Scancode key, bool held);
+
+ private:
+  std::set<int> keys_;
+  std::set<int> buttons_;
+  float axes_[SDL_CONTROLLER_AXIS_MAX] = {};
+  SDL_GameController* controller_ = nullptr;
+  SDL_Sensor* accelerometer_ = nullptr;
+  glm::vec3 acceleration_{0.0f};
+};
+
+}  // namespace engine

@@ -1,0 +1,88 @@
+// The GL ES 3.0 context: an SDL2 window, or EGL surfaceless drawing into an off-screen "screen".
+// Depends on SDL2, EGL and GlFunctions; everything else in engine::gfx needs one of these alive.
+#pragma once
+
+#include <glm/vec4.hpp>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct SDL_Window;
+
+namespace engine::gfx {
+
+struct ContextOptions {
+  bool headless = false;
+  int width = 1280;
+  int height = 720;
+  std::string title = "carpark";
+  bool resizable = true;
+  bool vsync = false;
+};
+
+// Pixels with row 0 at the top, 4 bytes a pixel (RGBA).
+struct Image {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> rgba;
+  glm::u8vec4 at(int x, int y) const;
+};
+
+class GraphicsContext {
+ public:
+  // nullptr with a reason in `error` when no GL ES 3.0 can be had; the game then runs undrawn.
+  static std::unique_ptr<GraphicsContext> create(const ContextOptions& options, std::string& error);
+  ~GraphicsContext();
+  GraphicsContext(const GraphicsContext&) = delete;
+  GraphicsContext& operator=(const GraphicsContext&) = delete;
+
+  const std::string& rendererName() const { return renderer_; }  // GL_RENDERER
+  const std::string& glVersion() const { return version_; }       // GL_VERSION
+  // SDL's video driver ("x11", "wayland", "offscreen", ...) or "egl-surfaceless".
+  const std::string& backendName() const { return backend_; }
+  bool headless() const { return headless_; }
+  bool softwareRenderer() const;  // llvmpipe/softpipe: fill rate is precious
+
+  // Size of the drawable in pixels; follows window resizes.
+  int width() const;
+  int height() const;
+  SDL_Window* window() const { return window_; }
+
+  // The framebuffer that stands for the screen (0 in a window) and binding it with a full viewport.
+  unsigned screenFramebuffer() const { return screenFbo_; }
+  void bindScreen() const;
+
+  void makeCurrent() const;  // only needed when one thread uses more than one context
+  void present();            // swap buffers; nothing to do headless
+  void finish() const;  // wait for the GPU: for timing and before reading back
+
+  // The screen as drawn so far this frame: read before present().
+  void readPixels(Image& out) const;
+  glm::u8vec4 readPixel(int x, int y) const;  // x, y from the top-left; zero outside
+  bool saveScreenshot(const std::string& path, std::string& error) const;
+
+ private:
+  GraphicsContext() = default;
+  bool createWindowed(const ContextOptions& options, std::string& error);
+  bool createHeadless(const ContextOptions& options, std::string& error);
+  bool finishSetup(std::string& error);
+
+  bool headless_ = false;
+  std::string renderer_;
+  std::string version_;
+  std::string backend_;
+  SDL_Window* window_ = nullptr;
+  void* sdlContext_ = nullptr;
+  bool sdlVideoStarted_ = false;
+  void* eglDisplay_ = nullptr;
+  void* eglContext_ = nullptr;
+  int headlessWidth_ = 0;
+  int headlessHeight_ = 0;
+  unsigned screenFbo_ = 0;
+  unsigned colorRbo_ = 0;
+  unsigned depthRbo_ = 0;
+};
+
+}  // namespace engine::gfx

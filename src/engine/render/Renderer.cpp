@@ -1,0 +1,299 @@
+// Frame drawing: shadow pass, lit pass sorted front to back, sky, blended objects, effects.
+// Depends on GlFunctions, ShadowFit and the built-in shaders in content/shaders.
+#include "engine/render/Renderer.hpp"
+
+#include "engine/render/GlFunctions.hpp"
+
+#include <glm/geometric.hpp>
+#include <glm/gtc/type_ptr.hpp>
+#include <glm/mat3x3.hpp>
+#include <glm/matrix.hpp>
+
+#include <algorithm>
+
+namespace engine::gfx {
+
+using namespace gl;
+
+namespace {
+
+void setMat4(const Shader& s, Builtin b, const glm::mat4& m) {
+  if (s.location(b) >= 0) glUniformMatrix4fv(s.location(b), 1, GL_FALSE, glm::value_ptr(m));
+}
+void setVec3(const Shader& s, Builtin b, const glm::vec3& v) {
+  if (s.location(b) >= 0) glUniform3fv(s.location(b), 1, glm::value_ptr(v));
+}
+void setVec2(const Shader& s, Builtin b, const glm::vec2& v) {
+  if (s.location(b) >= 0) glUniform2fv(s.location(b), 1, glm::value_ptr(v));
+}
+void setFloat(const Shader& s, Builtin b, float v) {
+  if (s.location(b) >= 0) glUniform1f(s.location(b), v);
+}
+void setInt(const Shader& s, Builtin b, int v) {
+  if (s.location(b) >= 0) glUniform1i(s.location(b), v);
+}
+
+constexpr int kShadowUnit = 1;
+
+}  // namespace
+
+Renderer::Renderer(GraphicsContext& context, ShaderLibrary& shaders) : context_(context) {
+  for (auto [slot, name] : {std::pair{&standard_, "Standard"}, std::pair{&sky_, "Sky"},
+                            std::pair{&shadowDepth_, "ShadowDepth"}, std::pair{&blit_, "Blit"}}) {
+    std::string error;
+    *slot = shaders.find(name, &error);
+    if (!*slot) {
+      ok_ = false;
+      error_ += (error_.empty() ? "" : "; ") + error;
+    }
+  }
+  glGenVertexArrays(1, &emptyVao_);
+  createShadowMap();
+}
+
+Renderer::~Renderer() {
+  if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
+  if (shadowTexture_) glDeleteTextures(1, &shadowTexture_);
+  if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
+}
+
+void Renderer::createShadowMap() {
+  if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
+  if (shadowTexture_) glDeleteTextures(1, &shadowTexture_);
+  glGenTextures(1, &shadowTexture_);
+  glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize_, shadowSize_, 0,
+               GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+  // Linear compare filtering gives each lookup a 2x2 blend for free.
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  glGenFramebuffers(1, &shadowFbo_);
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture_, 0);
+  const GLenum none = GL_NONE;
+  glDrawBuffers(1, &none);
+  glReadBuffer(GL_NONE);
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    ok_ = false;
+    error_ += (error_.empty() ? "" : "; ") + std::string("shadow map framebuffer is incomplete");
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, context_.screenFramebuffer());
+}
+
+void Renderer::setShadowMapSize(int size) {
+  size = std::clamp(size, 256, 2048);
+  if (size == shadowSize_) return;
+  shadowSize_ = size;
+  createShadowMap();
+}
+
+void Renderer::beginFrame() {
+  items_.clear();
+  stats_ = {};
+}
+
+void Renderer::submit(const Mesh& mesh, const Material& material, const glm::mat4& model,
+                      bool castsShadow) {
+  if (mesh.empty()) return;
+  const Shader* shader = material.shader() ? material.shader().get() : standard_.get();
+  if (!shader) return;
+  const auto color = material.getVector("_Color");
+  items_.push_back({&mesh, &material, shader, model, 0.0f, castsShadow, color && color->a < 1.0f});
+}
+
+bool Renderer::shadowPass(ShadowCamera& out) {
+  if (camera_.path != RenderPath::PerPixel || light_.shadowStrength <= 0.0f || !shadowDepth_) {
+    return false;
+  }
+  ShadowFit fit(light_.direction);
+  for (const DrawItem& item : items_) {
+    if (item.castsShadow && !item.blended) fit.addCaster(item.mesh->bounds(), item.model);
+  }
+  if (fit.empty()) return false;
+  out = fit.finish(shadowSize_, light_.shadowFocus, light_.shadowFocusRadius);
+
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+  glViewport(0, 0, shadowSize_, shadowSize_);
+  glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_BLEND);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glDepthMask(GL_TRUE);
+  // Both faces cast: single-sided planes and open meshes must still throw a shadow.
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(2.0f, 4.0f);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  shadowDepth_->use();
+  setMat4(*shadowDepth_, Builtin::ViewProj, out.viewProj);
+  for (const DrawItem& item : items_) {
+    if (!item.castsShadow || item.blended) continue;
+    setMat4(*shadowDepth_, Builtin::Model, item.model);
+    item.mesh->draw();
+    ++stats_.shadowCasters;
+    ++stats_.drawCalls;
+  }
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  stats_.shadowPass = true;
+  return true;
+}
+
+void Renderer::bindFrameUniforms(const Shader& s, const ShadowCamera& shadow, bool shadowsOn) const {
+  const glm::mat4 viewProj = camera_.projection * camera_.view;
+  setMat4(s, Builtin::ViewProj, viewProj);
+  setMat4(s, Builtin::InvViewProj, glm::inverse(viewProj));
+  setVec3(s, Builtin::CameraPos, camera_.position);
+  const float len = glm::length(light_.direction);
+  setVec3(s, Builtin::LightDir, len > 0.0f ? -light_.direction / len : glm::vec3(0, 1, 0));
+  setVec3(s, Builtin::LightColor, light_.color * light_.intensity);
+  setVec3(s, Builtin::Ambient, light_.ambient);
+  setInt(s, Builtin::PerPixel, camera_.path == RenderPath::PerPixel ? 1 : 0);
+  setFloat(s, Builtin::ShadowStrength, shadowsOn ? std::clamp(light_.shadowStrength, 0.0f, 1.0f) : 0.0f);
+  setMat4(s, Builtin::ShadowMatrix, shadow.uvMatrix);
+  setInt(s, Builtin::ShadowMap, kShadowUnit);
+  setVec2(s, Builtin::ShadowTexel, {1.0f / static_cast<float>(shadowSize_), shadow.texelWorld});
+  setVec3(s, Builtin::FogColor, glm::vec3(camera_.fogColor));
+  const float span = camera_.fogEnd - camera_.fogStart;
+  setVec2(s, Builtin::FogRange, {camera_.fogStart, span > 0.0f ? 1.0f / span : 0.0f});
+  setVec3(s, Builtin::SkyZenith, glm::vec3(camera_.zenithColor));
+  setVec3(s, Builtin::SkyHorizon, glm::vec3(camera_.horizonColor));
+}
+
+void Renderer::drawItems(bool blended, const ShadowCamera& shadow, bool shadowsOn) {
+  const Shader* boundShader = nullptr;
+  const Material* boundMaterial = nullptr;
+  for (std::uint32_t index : order_) {
+    const DrawItem& item = items_[index];
+    if (item.blended != blended) continue;
+    if (item.shader != boundShader) {
+      boundShader = item.shader;
+      boundShader->use();
+      bindFrameUniforms(*boundShader, shadow, shadowsOn);
+      boundMaterial = nullptr;
+    }
+    if (item.material != boundMaterial) {
+      boundMaterial = item.material;
+      boundMaterial->apply(*boundShader);
+    }
+    setMat4(*boundShader, Builtin::Model, item.model);
+    if (boundShader->location(Builtin::NormalMatrix) >= 0) {
+      const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.model)));
+      glUniformMatrix3fv(boundShader->location(Builtin::NormalMatrix), 1, GL_FALSE,
+                         glm::value_ptr(normalMatrix));
+    }
+    item.mesh->draw();
+    ++stats_.drawCalls;
+  }
+}
+
+void Renderer::render3D(RenderTarget* target) {
+  ShadowCamera shadow;
+  const bool shadowsOn = shadowPass(shadow);
+
+  const int fullW = target ? target->width() : context_.width();
+  const int fullH = target ? target->height() : context_.height();
+  glBindFramebuffer(GL_FRAMEBUFFER, target ? target->framebuffer() : context_.screenFramebuffer());
+  const bool partial = camera_.viewport.z > 0 && camera_.viewport.w > 0;
+  const glm::ivec4 vp = partial ? camera_.viewport : glm::ivec4(0, 0, fullW, fullH);
+  glViewport(vp.x, vp.y, vp.z, vp.w);
+  // Clears ignore the viewport: a partial camera clears only its own rectangle.
+  if (partial) {
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(vp.x, vp.y, vp.z, vp.w);
+  } else {
+    glDisable(GL_SCISSOR_TEST);
+  }
+  const glm::vec4& clear = camera_.horizonColor;
+  glClearColor(clear.r, clear.g, clear.b, 1.0f);
+  glClearDepthf(1.0f);
+  glDepthMask(GL_TRUE);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+  // Near to far for opaque objects (early depth rejects hidden pixels), grouped by shader;
+  // far to near for blended ones.
+  for (DrawItem& item : items_) {
+    const glm::vec3 centre = glm::vec3(item.model * glm::vec4(item.mesh->bounds().centre(), 1.0f));
+    item.depth = glm::dot(centre - camera_.position, centre - camera_.position);
+  }
+  order_.resize(items_.size());
+  for (std::uint32_t i = 0; i < order_.size(); ++i) order_[i] = i;
+  std::sort(order_.begin(), order_.end(), [this](std::uint32_t a, std::uint32_t b) {
+    const DrawItem& x = items_[a];
+    const DrawItem& y = items_[b];
+    if (x.blended != y.blended) return y.blended;
+    if (x.blended) return x.depth > y.depth;
+    if (x.shader != y.shader) return x.shader < y.shader;
+    return x.depth < y.depth;
+  });
+
+  glActiveTexture(GL_TEXTURE0 + kShadowUnit);
+  glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+  glActiveTexture(GL_TEXTURE0);
+  glDisable(GL_BLEND);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  drawItems(false, shadow, shadowsOn);
+
+  if (camera_.skyGradient && sky_) {
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    sky_->use();
+    bindFrameUniforms(*sky_, shadow, false);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats_.drawCalls;
+    glDepthFunc(GL_LESS);
+  }
+
+  glDepthMask(GL_FALSE);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  drawItems(true, shadow, shadowsOn);
+  glDisable(GL_BLEND);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_SCISSOR_TEST);
+  glBindVertexArray(0);
+}
+
+void Renderer::blit(const RenderTarget* src, RenderTarget* dst, const Material* material) {
+  const Shader* shader = material && material->shader() ? material->shader().get() : blit_.get();
+  if (!shader || !src || !src->valid() || src == dst) return;
+  if (dst) {
+    dst->bind();
+  } else {
+    context_.bindScreen();
+  }
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_BLEND);
+  glDisable(GL_SCISSOR_TEST);
+  shader->use();
+  if (material) material->apply(*shader);
+  if (const Shader::Uniform* u = shader->uniform("_MainTex")) glUniform1i(u->location, 0);
+  if (!material || !material->has("_ScreenResolution")) {
+    if (const Shader::Uniform* u = shader->uniform("_ScreenResolution")) {
+      const glm::vec4 size(dst ? dst->width() : context_.width(), dst ? dst->height() : context_.height(), 0, 0);
+      glUniform4fv(u->location, 1, glm::value_ptr(size));
+    }
+  }
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, src->colorTexture());
+  glBindVertexArray(emptyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glBindVertexArray(0);
+  glEnable(GL_DEPTH_TEST);
+}
+
+RenderTarget* Renderer::effectTarget(int slot) {
+  if (slot < 0 || slot >= static_cast<int>(effectTargets_.size())) return nullptr;
+  RenderTarget& target = effectTargets_[static_cast<size_t>(slot)];
+  return target.resize(context_.width(), context_.height()) ? &target : nullptr;
+}
+
+}  // namespace engine::gfx

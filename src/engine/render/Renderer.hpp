@@ -1,0 +1,126 @@
+// The 3D frame: camera, one directional light with a shadow map, submitted meshes, sky and fog,
+// and full-screen image-effect passes between render targets.
+// Depends on GraphicsContext, ShaderLibrary ("Standard", "Sky", "ShadowDepth", "Blit"), Mesh,
+// Material, RenderTarget, ShadowFit. Knows nothing of scene objects.
+#pragma once
+
+#include "engine/render/GraphicsContext.hpp"
+#include "engine/render/Material.hpp"
+#include "engine/render/Mesh.hpp"
+#include "engine/render/RenderTarget.hpp"
+#include "engine/render/ShaderLibrary.hpp"
+#include "engine/render/ShadowFit.hpp"
+
+#include <glm/mat4x4.hpp>
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine::gfx {
+
+enum class RenderPath {
+  VertexLit,  // lighting per vertex, no shadow pass
+  PerPixel,   // lighting per pixel with shadows
+};
+
+struct CameraParams {
+  glm::mat4 view{1.0f};
+  glm::mat4 projection{1.0f};
+  glm::vec3 position{0.0f};
+  bool skyGradient = true;  // false: a plain clear to horizonColor
+  glm::vec4 zenithColor{0.32f, 0.56f, 0.92f, 1.0f};
+  glm::vec4 horizonColor{0.80f, 0.89f, 0.97f, 1.0f};
+  glm::vec4 fogColor{0.80f, 0.89f, 0.97f, 1.0f};
+  float fogStart = 0.0f;
+  float fogEnd = 0.0f;  // not past fogStart: no fog
+  RenderPath path = RenderPath::PerPixel;
+  glm::ivec4 viewport{0};  // x, y (from the bottom-left), width, height; zero size = whole target
+};
+
+struct LightParams {
+  glm::vec3 direction{-0.35f, -1.0f, -0.45f};  // the way the light travels
+  glm::vec3 color{1.0f};
+  float intensity = 1.0f;
+  glm::vec3 ambient{0.35f};
+  float shadowStrength = 1.0f;  // 0..1; 0 skips the shadow pass
+  // Radius > 0: shadows cover this sphere only (large scenes); 0: fit around the casters.
+  glm::vec3 shadowFocus{0.0f};
+  float shadowFocusRadius = 0.0f;
+};
+
+struct FrameStats {
+  int drawCalls = 0;      // lit pass, sky and shadow pass together
+  int shadowCasters = 0;  // objects drawn into the shadow map
+  bool shadowPass = false;
+};
+
+class Renderer {
+ public:
+  Renderer(GraphicsContext& context, ShaderLibrary& shaders);
+  ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  // False when a built-in shader failed; error() says which file and why.
+  bool ok() const { return ok_; }
+  const std::string& error() const { return error_; }
+  // "Standard": for materials of lit objects.
+  const std::shared_ptr<Shader>& standardShader() const { return standard_; }
+
+  void beginFrame();  // forgets the submissions of the last frame
+  void setCamera(const CameraParams& camera) { camera_ = camera; }
+  void setLight(const LightParams& light) { light_ = light; }
+  // Mesh and material must live until the last render3D() of the frame. A material without a
+  // shader draws with "Standard"; one whose "_Color" alpha is below 1 is blended after the rest.
+  void submit(const Mesh& mesh, const Material& material, const glm::mat4& model,
+              bool castsShadow = true);
+  // Draws the submissions with the current camera and light into `target` (nullptr: screen).
+  // May run more than once a frame, e.g. for a second camera.
+  void render3D(RenderTarget* target = nullptr);
+  const FrameStats& stats() const { return stats_; }
+
+  // One full-screen pass: `src` as "_MainTex" through `material` (nullptr: plain copy) into
+  // `dst` (nullptr: screen). "_ScreenResolution" is the destination size unless the material
+  // sets it.
+  void blit(const RenderTarget* src, RenderTarget* dst, const Material* material = nullptr);
+  // Drawable-sized targets kept from frame to frame for effect chains; slot 0 or 1.
+  RenderTarget* effectTarget(int slot);
+
+  void setShadowMapSize(int size);  // clamped to 256..2048; default 2048
+  int shadowMapSize() const { return shadowSize_; }
+
+ private:
+  struct DrawItem {
+    const Mesh* mesh;
+    const Material* material;
+    const Shader* shader;
+    glm::mat4 model;
+    float depth;
+    bool castsShadow;
+    bool blended;
+  };
+
+  bool shadowPass(ShadowCamera& out);
+  void createShadowMap();
+  void bindFrameUniforms(const Shader& shader, const ShadowCamera& shadow, bool shadowsOn) const;
+  void drawItems(bool blended, const ShadowCamera& shadow, bool shadowsOn);
+
+  GraphicsContext& context_;
+  bool ok_ = true;
+  std::string error_;
+  std::shared_ptr<Shader> standard_, sky_, shadowDepth_, blit_;
+  CameraParams camera_;
+  LightParams light_;
+  std::vector<DrawItem> items_;
+  std::vector<std::uint32_t> order_;
+  FrameStats stats_;
+  int shadowSize_ = 2048;
+  unsigned shadowFbo_ = 0;
+  unsigned shadowTexture_ = 0;
+  unsigned emptyVao_ = 0;
+  std::array<RenderTarget, 2> effectTargets_;
+};
+
+}  // namespace engine::gfx

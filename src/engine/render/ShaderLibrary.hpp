@@ -1,0 +1,33 @@
+// Shaders found by name in <content>/shaders/<name>.vert + .frag, compiled once and cached.
+// Depends on Shader; needs a live GraphicsContext.
+#pragma once
+
+#include "engine/render/Shader.hpp"
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+namespace engine::gfx {
+
+class ShaderLibrary {
+ public:
+  explicit ShaderLibrary(std::string contentDir);
+
+  // nullptr when the files are missing or do not compile; `error` then names the file and
+  // holds the compiler's log. Failures are remembered too, so a broken shader costs one try.
+  std::shared_ptr<Shader> find(const std::string& name, std::string* error = nullptr);
+  const std::string& shaderDir() const { return dir_; }
+
+ private:
+  struct Entry {
+    std::shared_ptr<Shader> shader;
+    std::string error;
+  };
+  Entry load(const std::string& name) const;
+
+  std::string dir_;
+  std::unordered_map<std::string, Entry> cache_;
+};
+
+}  // namespace engine::gfx

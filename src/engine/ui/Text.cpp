@@ -1,0 +1,39 @@
+#include "engine/ui/Text.hpp"
+
+#include "engine/core/TypeRegistry.hpp"
+#include "engine/ui/UiPaint.hpp"
+
+namespace engine {
+
+void Text::paint(UiPaint& paint, const gfx::Rect& rect) {
+  if (text.empty()) return;
+  paint.canvas.drawText(bold ? gfx::Font::Bold : gfx::Font::Book, paint.px(fontSize), text, paint.px(rect), align,
+                        color * paint.tint, outlineColor * glm::vec4(1, 1, 1, paint.tint.a), paint.px(outline));
+}
+
+void Text::describe(TypeRegistry& types) {
+  types.add<Text>("Text")
+      .field("text", &Text::text)
+      .field("fontSize", &Text::fontSize)
+      .field("bold", &Text::bold)
+      .field("color", &Text::color)
+      .field("outline", &Text::outline)
+      .field("outlineColor", &Text::outlineColor)
+      .field("raycastTarget", &Text::raycastTarget)
+      .custom("align", [](Text& t, const nlohmann::json& v, LoadContext& ctx) {
+        // "left", "center" or "right", optionally followed by "top", "middle" or "bottom".
+        const std::string a = v.is_string() ? v.get<std::string>() : "";
+        const auto space = a.find(' ');
+        const std::string h = a.substr(0, space), vert = space == std::string::npos ? "middle" : a.substr(space + 1);
+        if (h == "left") t.align.h = gfx::HAlign::Left;
+        else if (h == "center") t.align.h = gfx::HAlign::Centre;
+        else if (h == "right") t.align.h = gfx::HAlign::Right;
+        else ctx.fail("expected \"left|center|right [top|middle|bottom]\"");
+        if (vert == "top") t.align.v = gfx::VAlign::Top;
+        else if (vert == "middle") t.align.v = gfx::VAlign::Middle;
+        else if (vert == "bottom") t.align.v = gfx::VAlign::Bottom;
+        else ctx.fail("expected \"left|center|right [top|middle|bottom]\"");
+      });
+}
+
+}  // namespace engine

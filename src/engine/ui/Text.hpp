@@ -1,0 +1,28 @@
+// A line or block of text in DejaVu Sans, aligned in its rectangle, with an optional outline.
+#pragma once
+#include <string>
+
+#include <glm/vec4.hpp>
+
+#include "engine/ui/Graphic.hpp"
+
+namespace engine {
+
+class TypeRegistry;
+
+class Text : public Graphic {
+ public:
+  Text() { raycastTarget = false; }
+  std::string text;
+  float fontSize = 32.0f;
+  bool bold = true;
+  glm::vec4 color{1.0f};
+  gfx::TextAlign align{gfx::HAlign::Centre, gfx::VAlign::Middle};
+  float outline = 0.0f;
+  glm::vec4 outlineColor{0.0f, 0.0f, 0.0f, 0.85f};
+
+  void paint(UiPaint& paint, const gfx::Rect& rect) override;
+  static void describe(TypeRegistry& types);
+};
+
+}  // namespace engine

@@ -1,0 +1,224 @@
+#include "engine/ui/UiSystem.hpp"
+
+#include <algorithm>
+
+#include "engine/ui/Button.hpp"
+#include "engine/ui/Graphic.hpp"
+#include "engine/ui/RectTransform.hpp"
+#include "engine/ui/ScrollView.hpp"
+#include "engine/ui/UiCanvas.hpp"
+#include "engine/ui/UiPaint.hpp"
+
+namespace engine {
+namespace {
+
+UiSystem* currentUi = nullptr;
+constexpr float dragThreshold = 12.0f;  // reference units a finger moves before a press becomes a drag
+
+bool inside(const gfx::Rect& r, glm::vec2 p) { return p.x >= r.x && p.y >= r.y && p.x <= r.x + r.w && p.y <= r.y + r.h; }
+
+gfx::Rect intersect(const gfx::Rect& a, const gfx::Rect& b) {
+  const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+  const float x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+  return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+// Draw order: canvases by order, each tree parent before children; visits with the clip in force.
+template <class Visit>
+void walk(GameObject& o, const gfx::Rect& clip, Visit&& visit) {
+  if (!o.activeSelf() || o.removed()) return;
+  gfx::Rect inner = clip;
+  visit(o, clip);
+  if (o.getComponent<ScrollView>()) {
+    if (auto* rt = o.getComponent<RectTransform>()) inner = intersect(clip, rt->rect());
+  }
+  for (const auto& c : std::vector(o.children())) walk(*c, inner, visit);
+}
+
+}  // namespace
+
+UiSystem::UiSystem(Runtime& runtime) : runtime_(runtime) {}
+
+UiSystem* UiSystem::current() { return currentUi; }
+void UiSystem::setCurrent(UiSystem* ui) { currentUi = ui; }
+
+void UiSystem::setScreenSize(int width, int height) {
+  const float w = static_cast<float>(std::max(1, width)), h = static_cast<float>(std::max(1, height));
+  // Landscape reference: the short side of the screen maps onto the reference height.
+  scale_ = std::min(w, h) / std::min(referenceWidth, referenceHeight);
+  canvasSize_ = {w / scale_, h / scale_};
+}
+
+std::vector<GameObject*> UiSystem::canvases() const {
+  std::vector<GameObject*> found;
+  for (const auto& root : runtime_.roots()) {
+    if (root->activeSelf() && !root->removed() && root->getComponent<UiCanvas>()) found.push_back(root.get());
+  }
+  std::stable_sort(found.begin(), found.end(), [](GameObject* a, GameObject* b) {
+    return a->getComponent<UiCanvas>()->sortOrder < b->getComponent<UiCanvas>()->sortOrder;
+  });
+  return found;
+}
+
+void UiSystem::layoutTree(GameObject& object, const gfx::Rect& parent) {
+  if (!object.activeSelf() || object.removed()) return;
+  gfx::Rect own = parent;
+  if (auto* rt = object.getComponent<RectTransform>()) {
+    own = rt->layout(parent);
+    if (GameObject* up = object.parent()) {
+      if (auto* scroll = up->getComponent<ScrollView>(); scroll && scroll->content.get() == rt) {
+        scroll->placeContent();
+        own = rt->rect();
+      }
+    }
+  }
+  for (const auto& child : std::vector(object.children())) layoutTree(*child, own);
+}
+
+void UiSystem::layout() {
+  const gfx::Rect screen{0.0f, 0.0f, canvasSize_.x, canvasSize_.y};
+  for (GameObject* canvas : canvases()) {
+    for (const auto& child : std::vector(canvas->children())) layoutTree(*child, screen);
+  }
+}
+
+GameObject* UiSystem::hitTest(glm::vec2 p) {
+  GameObject* top = nullptr;
+  const gfx::Rect screen{0.0f, 0.0f, canvasSize_.x, canvasSize_.y};
+  for (GameObject* canvas : canvases()) {
+    walk(*canvas, screen, [&](GameObject& o, const gfx::Rect& clip) {
+      auto* rt = o.getComponent<RectTransform>();
+      if (!rt || !rt->contains(p) || !inside(clip, p)) return;
+      for (const auto& c : o.components()) {
+        auto* graphic = dynamic_cast<Graphic*>(c.get());
+        if (c->enabled() && (dynamic_cast<PointerTarget*>(c.get()) || (graphic && graphic->raycastTarget))) {
+          top = &o;
+          return;
+        }
+      }
+    });
+  }
+  return top;
+}
+
+PointerTarget* UiSystem::targetOf(const std::shared_ptr<Component>& c) const {
+  if (!c || c->removed() || !c->isActiveAndEnabled()) return nullptr;
+  return dynamic_cast<PointerTarget*>(c.get());
+}
+
+std::shared_ptr<Component> UiSystem::findTarget(GameObject* hit) const {
+  for (GameObject* o = hit; o; o = o->parent()) {
+    for (const auto& c : o->components()) {
+      auto* target = dynamic_cast<PointerTarget*>(c.get());
+      if (target && c->enabled() && target->acceptsPointer()) return c;
+    }
+  }
+  return nullptr;
+}
+
+bool UiSystem::pointerDown(long long finger, glm::vec2 position) {
+  if (presses_.count(finger)) pointerUp(finger, position);
+  layout();
+  auto target = findTarget(hitTest(position));
+  PointerTarget* t = targetOf(target);
+  if (!t) return false;
+  presses_[finger] = {target, position, position, false};
+  PointerEvent e{finger, position, position, {0.0f, 0.0f}};
+  runtime_.guard(target.get(), "pointerDown", [&] { t->pointerDown(e); });
+  return true;
+}
+
+void UiSystem::pointerMove(long long finger, glm::vec2 position) {
+  auto it = presses_.find(finger);
+  if (it == presses_.end()) return;
+  Press& press = it->second;
+  auto target = press.target.lock();
+  PointerTarget* t = targetOf(target);
+  if (!t) {
+    presses_.erase(it);
+    return;
+  }
+  PointerEvent e{finger, position, press.pressPosition, position - press.lastPosition};
+  press.lastPosition = position;
+  if (!press.dragging && glm::length(position - press.pressPosition) > dragThreshold) {
+    press.dragging = true;
+    // A drag that starts on a button inside a scroll view scrolls instead of pressing.
+    if (!dynamic_cast<ScrollView*>(target.get())) {
+      for (GameObject* o = target->gameObject().parent(); o; o = o->parent()) {
+        if (auto* scroll = o->getComponent<ScrollView>(); scroll && scroll->isActiveAndEnabled()) {
+          runtime_.guard(target.get(), "pointerCancel", [&] { t->pointerCancel(); });
+          press.target = scroll->weak_from_this();
+          target = scroll->shared_from_this();
+          t = scroll;
+          PointerEvent start{finger, press.pressPosition, press.pressPosition, {0.0f, 0.0f}};
+          runtime_.guard(scroll, "pointerDown", [&] { scroll->pointerDown(start); });
+          break;
+        }
+      }
+    }
+  }
+  runtime_.guard(target.get(), "pointerDrag", [&] { t->pointerDrag(e); });
+}
+
+void UiSystem::pointerUp(long long finger, glm::vec2 position) {
+  auto it = presses_.find(finger);
+  if (it == presses_.end()) return;
+  Press press = it->second;
+  presses_.erase(it);
+  auto target = press.target.lock();
+  PointerTarget* t = targetOf(target);
+  if (!t) return;
+  auto* rt = target->gameObject().getComponent<RectTransform>();
+  const bool over = rt && rt->contains(position) && !press.dragging;
+  PointerEvent e{finger, position, press.pressPosition, position - press.lastPosition};
+  runtime_.guard(target.get(), "pointerUp", [&] { t->pointerUp(e, over); });
+}
+
+void UiSystem::cancelAll() {
+  auto all = std::move(presses_);
+  presses_.clear();
+  for (auto& [finger, press] : all) {
+    auto target = press.target.lock();
+    if (PointerTarget* t = targetOf(target)) runtime_.guard(target.get(), "pointerCancel", [&] { t->pointerCancel(); });
+  }
+}
+
+bool UiSystem::isHeld(const GameObject& object) const {
+  for (const auto& [finger, press] : presses_) {
+    auto target = press.target.lock();
+    if (target && !target->removed() && &target->gameObject() == &object) return true;
+  }
+  return false;
+}
+
+void UiSystem::paint(gfx::Canvas& canvas) {
+  layout();
+  UiPaint base{canvas, sprites_, scale_};
+  for (GameObject* root : canvases()) {
+    std::function<void(GameObject&, UiPaint)> draw = [&](GameObject& o, UiPaint paint) {
+      if (!o.activeSelf() || o.removed()) return;
+      auto* rt = o.getComponent<RectTransform>();
+      if (auto* button = o.getComponent<Button>()) {
+        if (!button->interactable) {
+          paint.tint *= glm::vec4(0.55f, 0.55f, 0.55f, 0.5f);
+        } else if (button->pressed()) {
+          paint.tint *= glm::vec4(0.8f, 0.8f, 0.8f, 1.0f);
+          paint.offset.y += 3.0f;
+        }
+      }
+      if (rt) {
+        for (const auto& c : o.components()) {
+          auto* graphic = dynamic_cast<Graphic*>(c.get());
+          if (graphic && c->enabled()) runtime_.guard(c.get(), "paint", [&] { graphic->paint(paint, rt->rect()); });
+        }
+      }
+      const bool clips = rt && o.getComponent<ScrollView>();
+      if (clips) canvas.pushClip(paint.px(rt->rect()));
+      for (const auto& child : std::vector(o.children())) draw(*child, paint);
+      if (clips) canvas.popClip();
+    };
+    draw(*root, base);
+  }
+}
+
+}  // namespace engine

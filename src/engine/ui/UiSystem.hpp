@@ -1,0 +1,73 @@
+// The UI of the loaded scenes: layout against the 1280×720 reference scaled by the screen's
+// short side, hit testing topmost first, fingers tracked by id, and drawing.
+#pragma once
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "engine/core/Runtime.hpp"
+#include "engine/ui/PointerTarget.hpp"
+#include "engine/ui/Sprites.hpp"
+
+namespace engine {
+
+namespace gfx {
+class Canvas;
+}
+class RectTransform;
+
+class UiSystem {
+ public:
+  static constexpr float referenceWidth = 1280.0f;
+  static constexpr float referenceHeight = 720.0f;
+
+  explicit UiSystem(Runtime& runtime);
+  SpriteLibrary& sprites() { return sprites_; }
+
+  // Screen size in pixels; the reference space is scaled by the short side to fit it.
+  void setScreenSize(int width, int height);
+  float scale() const { return scale_; }
+  glm::vec2 canvasSize() const { return canvasSize_; }
+  glm::vec2 toReference(glm::vec2 pixels) const { return pixels / scale_; }
+
+  void layout();
+  // Positions in reference units. Returns whether the press reached a control.
+  bool pointerDown(long long finger, glm::vec2 position);
+  void pointerMove(long long finger, glm::vec2 position);
+  void pointerUp(long long finger, glm::vec2 position);
+  // Lets every held control go without a click (focus lost, app in the background).
+  void cancelAll();
+
+  // The topmost object under a point that takes pointers (nullptr if none or blocked).
+  GameObject* hitTest(glm::vec2 position);
+  // Whether any finger holds this object's control now.
+  bool isHeld(const GameObject& object) const;
+
+  void paint(gfx::Canvas& canvas);
+
+  static UiSystem* current();  // the UI of this run, for components that ask for held fingers
+  static void setCurrent(UiSystem* ui);
+
+ private:
+  struct Press {
+    std::weak_ptr<Component> target;
+    glm::vec2 pressPosition;
+    glm::vec2 lastPosition;
+    bool dragging = false;
+  };
+  std::vector<GameObject*> canvases() const;
+  void layoutTree(GameObject& object, const gfx::Rect& parent);
+  PointerTarget* targetOf(const std::shared_ptr<Component>& c) const;
+  std::shared_ptr<Component> findTarget(GameObject* hit) const;
+
+  Runtime& runtime_;
+  SpriteLibrary sprites_;
+  float scale_ = 1.0f;
+  glm::vec2 canvasSize_{referenceWidth, referenceHeight};
+  std::map<long long, Press> presses_;
+};
+
+}  // namespace engine
