@@ -13,6 +13,8 @@
 #include "engine/data/LoadContext.hpp"
 #include "engine/graphics/Graphics.hpp"
 #include "engine/graphics/GraphicsTypes.hpp"
+#include "engine/dynamics/DynamicsTypes.hpp"
+#include "engine/dynamics/Physics.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/sound/Audio.hpp"
 #include "engine/sound/SoundTypes.hpp"
@@ -44,6 +46,7 @@ void registerEngineTypes(Runtime& runtime) {
   registerUiTypes(runtime.types());
   registerGraphicsTypes(runtime.types());
   registerSoundTypes(runtime.types());
+  registerDynamicsTypes(runtime.types());
 }
 
 // Window drawing or off-screen drawing; headless may go on without any when GL is missing.
@@ -185,6 +188,8 @@ int runApp(const AppOptions& options, const GameHooks& hooks) {
     runtime.addSystem(&graphics);
     Audio sound(runtime, !options.headless);
     runtime.addSystem(&sound);
+    Physics physics(runtime);
+    runtime.addSystem(&physics);
 
     std::unique_ptr<ScriptRunner> script;
     if (!options.script.empty()) {
@@ -244,6 +249,7 @@ int runApp(const AppOptions& options, const GameHooks& hooks) {
     }
     runtime.removeSystem(&graphics);
     runtime.removeSystem(&sound);
+    runtime.removeSystem(&physics);
     UiSystem::setCurrent(nullptr);
   }
   if (hooks.stopServices) hooks.stopServices();

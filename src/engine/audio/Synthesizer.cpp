@@ -1,5 +1,6 @@
 // Clip synthesis. Each part (layer or track) renders its notes into a mono buffer, is filtered
-// as a whole, then panned into the clip. Depends on ClipRecipe and Clip.
+// as a whole, then panned into the clip; parts of many clips share a few threads.
+// Depends on ClipRecipe and Clip.
 #include "engine/audio/Synthesizer.hpp"
 
 #include <algorithm>
@@ -296,10 +297,15 @@ Clip synthesize(const ClipRecipe& recipe) {
 
 std::vector<Clip> synthesizeAll(const std::vector<ClipRecipe>& recipes, unsigned threads) {
     // Parts are the unit of work: the music alone would otherwise keep one thread busy longest.
-    std::vector<std::pair<size_t, size_t>> jobs;
+    // The thread that finishes a clip's last part mixes it while the others go on.
     std::vector<std::vector<std::vector<float>>> parts(recipes.size());
+    std::vector<std::atomic<size_t>> remaining(recipes.size());
+    std::vector<std::optional<Clip>> mixed(recipes.size());
+    std::vector<std::pair<size_t, size_t>> jobs;
     for (size_t r = 0; r < recipes.size(); ++r) {
         parts[r].resize(recipes[r].parts.size());
+        remaining[r] = recipes[r].parts.size();
+        if (recipes[r].parts.empty()) mixed[r].emplace(mixParts(recipes[r], {}));
         for (size_t p = 0; p < recipes[r].parts.size(); ++p) jobs.emplace_back(r, p);
     }
     // Longest first, so that no long part starts last.
@@ -309,9 +315,11 @@ std::vector<Clip> synthesizeAll(const std::vector<ClipRecipe>& recipes, unsigned
     parallelFor(jobs.size(), threads, [&](size_t j) {
         const auto [r, p] = jobs[j];
         parts[r][p] = renderPart(recipes[r], p);
+        // The decrements order every part's writes before the last one's read.
+        if (--remaining[r] > 0) return;
+        mixed[r].emplace(mixParts(recipes[r], parts[r]));
+        parts[r] = {};
     });
-    std::vector<std::optional<Clip>> mixed(recipes.size());
-    parallelFor(recipes.size(), threads, [&](size_t r) { mixed[r].emplace(mixParts(recipes[r], parts[r])); });
     std::vector<Clip> clips;
     for (auto& clip : mixed) clips.push_back(std::move(*clip));
     return clips;
