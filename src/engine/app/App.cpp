@@ -2,8 +2,14 @@
 
 #include <SDL.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "engine/app/ScriptRunner.hpp"
 #include "engine/app/ScreenActions.hpp"
@@ -27,6 +33,26 @@ namespace engine {
 namespace {
 
 constexpr float headlessFrame = 1.0f / 60.0f;
+
+// When the process began, from the kernel's record, so start-up figures include loading.
+std::chrono::steady_clock::time_point processStartTime() {
+  const auto now = std::chrono::steady_clock::now();
+  std::ifstream stat("/proc/self/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), {});
+  const auto close = text.rfind(')');
+  if (close == std::string::npos) return now;
+  std::istringstream fields(text.substr(close + 2));
+  std::string field;
+  for (int i = 3; i <= 22 && fields >> field; ++i) {
+    if (i != 22) continue;
+    timespec up{};
+    clock_gettime(CLOCK_BOOTTIME, &up);
+    const double startedAt = std::stod(field) / static_cast<double>(sysconf(_SC_CLK_TCK));
+    const double age = static_cast<double>(up.tv_sec) + up.tv_nsec * 1e-9 - startedAt;
+    return now - std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(age));
+  }
+  return now;
+}
 
 std::string defaultDataDir() {
   char* pref = SDL_GetPrefPath("carpark", "carpark");
@@ -107,7 +133,8 @@ void routePointer(const SDL_Event& e, UiSystem& ui, gfx::GraphicsContext* contex
 }  // namespace
 
 std::string usage() {
-  return "usage: carpark [--headless] [--frames N] [--script FILE] [--seed N] [--data-dir DIR] [--content DIR]";
+  return "usage: carpark [--headless] [--frames N] [--script FILE] [--seed N] [--data-dir DIR] [--content DIR]\n"
+         "               [--scene NAME] [--stats]";
 }
 
 bool parseArguments(const std::vector<std::string>& args, AppOptions& options, std::string& error) {
@@ -143,6 +170,10 @@ bool parseArguments(const std::vector<std::string>& args, AppOptions& options, s
       if (!value(options.dataDir)) return false;
     } else if (a == "--content") {
       if (!value(options.contentDir)) return false;
+    } else if (a == "--scene") {
+      if (!value(options.startScene)) return false;
+    } else if (a == "--stats") {
+      options.stats = true;
     } else {
       error = "unknown argument '" + a + "'";
       return false;
@@ -152,6 +183,7 @@ bool parseArguments(const std::vector<std::string>& args, AppOptions& options, s
 }
 
 int runApp(const AppOptions& options, const GameHooks& hooks) {
+  const auto processStart = processStartTime();
   const std::string dataDir = options.dataDir.empty() ? defaultDataDir() : options.dataDir;
   const std::string contentDir = options.contentDir.empty() ? defaultContentDir() : options.contentDir;
   if (options.headless) {
@@ -208,7 +240,10 @@ int runApp(const AppOptions& options, const GameHooks& hooks) {
       log::error(e.what());
       exitCode = 2;
     }
-    if (exitCode == 0 && !runtime.loadSceneNow(runtime.buildOrder().front())) exitCode = 2;
+    const std::string first = options.startScene.empty() && !runtime.buildOrder().empty() ? runtime.buildOrder().front()
+                                                                                           : options.startScene;
+    if (exitCode == 0 && !runtime.loadSceneNow(first)) exitCode = 2;
+    std::vector<double> frameMs;
 
     auto last = std::chrono::steady_clock::now();
     bool drawn = false;
@@ -244,8 +279,20 @@ int runApp(const AppOptions& options, const GameHooks& hooks) {
         delta = std::min(std::chrono::duration<float>(now - last).count(), 0.1f);
         last = now;
       }
+      const auto frameStart = std::chrono::steady_clock::now();
       runtime.frame(delta);
       drawn = graphics.canDraw();
+      if (options.stats && drawn) graphics.context()->finish();
+      const auto frameEnd = std::chrono::steady_clock::now();
+      if (frame == 0 && drawn) {
+        log::info("first frame drawn " + std::to_string(std::chrono::duration<double, std::milli>(frameEnd - processStart).count()) +
+                  " ms after start");
+      }
+      if (options.stats) frameMs.push_back(std::chrono::duration<double, std::milli>(frameEnd - frameStart).count());
+    }
+    if (options.stats && !frameMs.empty()) {
+      std::sort(frameMs.begin(), frameMs.end());
+      log::info("frames " + std::to_string(frameMs.size()) + ", median frame " + std::to_string(frameMs[frameMs.size() / 2]) + " ms");
     }
     runtime.removeSystem(&graphics);
     runtime.removeSystem(&sound);

@@ -19,6 +19,8 @@ struct AppOptions {
   std::optional<std::uint64_t> seed;
   std::string dataDir;
   std::string contentDir;
+  std::string startScene;  // a developer's start: this scene instead of the first of the build order
+  bool stats = false;      // at exit: frame time medians (drawing waited for), for benchmarks
 };
 
 // Fills options from the command line; false with a message on a bad argument.
