@@ -1,5 +1,7 @@
 #include "GameTypes.hpp"
 
+#include "driving/GamePlay.hpp"
+#include "driving/GameSetting.hpp"
 #include "driving/PersistentAudio.hpp"
 #include "driving/rotate.hpp"
 #include "effects/Camera_SuperHexagon.hpp"
@@ -10,6 +12,7 @@
 #include "frontend/PrivacyPolicy.hpp"
 #include "frontend/splash.hpp"
 #include "monetisation/AdsManager.hpp"
+#include "vehicle/VehicleTypes.hpp"
 
 void registerGameTypes(engine::Runtime& runtime) {
   auto& types = runtime.types();
@@ -19,6 +22,9 @@ void registerGameTypes(engine::Runtime& runtime) {
   rotate::describe(types);
   PersistentAudio::describe(types);
   AdsManager::describe(types);
+  GamePlay::describe(types);
+  GameSetting::describe(types);
+  registerVehicleTypes(types);
   Camera_SuperHexagon::describe(types);
   MusicAnalyzerFree::describe(types);
   GetColorFree::describe(types);

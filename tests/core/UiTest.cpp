@@ -143,8 +143,10 @@ TEST_F(UiFixture, DraggingTheSliderSetsItsValueWithinTheRangeAndRunsItsBindings)
   EXPECT_FLOAT_EQ(slider.value(), 1.0f);
   ui->pointerUp(5, {2000, 676});
   EXPECT_EQ(std::count(journal().begin(), journal().end(), "ctl:count"), 3);
+  slider.setValue(0.2f);
+  EXPECT_FLOAT_EQ(slider.value(), 0.2f);
   slider.setValue(7.0f);
-  EXPECT_FLOAT_EQ(slider.value(), 1.0f) << "clamped; no change, no binding";
+  EXPECT_FLOAT_EQ(slider.value(), 1.0f) << "clamped; set by code, it runs no binding";
   EXPECT_EQ(std::count(journal().begin(), journal().end(), "ctl:count"), 3);
 }
 

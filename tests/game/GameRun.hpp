@@ -12,8 +12,10 @@ struct GameRun {
   std::string output;  // standard output and standard error
 };
 
-inline GameRun runGame(const std::string& script, const std::string& dataDir, const std::string& extra = "") {
-  const std::string command = std::string(CARPARK_BUILD_DIR) + "/carpark --headless --seed 1 --data-dir '" + dataDir +
+inline GameRun runGame(const std::string& script, const std::string& dataDir, const std::string& extra = "",
+                       const std::string& workDir = ".") {
+  const std::string command = "cd '" + workDir + "' && " + std::string(CARPARK_BUILD_DIR) +
+                              "/carpark --headless --seed 1 --data-dir '" + dataDir +
                               "' --script '" + CARPARK_SOURCE_DIR + "/tests/scripts/" + script + "' " + extra + " 2>&1";
   GameRun run;
   FILE* pipe = popen(command.c_str(), "r");

@@ -217,6 +217,7 @@ int runApp(const AppOptions& options, const GameHooks& hooks) {
       log::error(e.what());
     }
     Graphics graphics(runtime, ui, std::move(context));
+    runtime.addSystem(&ui);
     runtime.addSystem(&graphics);
     Audio sound(runtime, !options.headless);
     runtime.addSystem(&sound);
@@ -294,6 +295,7 @@ int runApp(const AppOptions& options, const GameHooks& hooks) {
       std::sort(frameMs.begin(), frameMs.end());
       log::info("frames " + std::to_string(frameMs.size()) + ", median frame " + std::to_string(frameMs[frameMs.size() / 2]) + " ms");
     }
+    runtime.removeSystem(&ui);
     runtime.removeSystem(&graphics);
     runtime.removeSystem(&sound);
     runtime.removeSystem(&physics);

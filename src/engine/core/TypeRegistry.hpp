@@ -60,11 +60,15 @@ class TypeBuilder {
                             }});
     return *this;
   }
-  TypeBuilder& handler(const char* name, void (T::*fn)()) {
+  template <class Owner>
+  TypeBuilder& handler(const char* name, void (Owner::*fn)()) {
+    static_assert(std::is_base_of_v<Owner, T>, "the handler must belong to the component or a base of it");
     info_.handlers.push_back({name, false, [fn](Component& c, int) { (static_cast<T&>(c).*fn)(); }});
     return *this;
   }
-  TypeBuilder& handler(const char* name, void (T::*fn)(int)) {
+  template <class Owner>
+  TypeBuilder& handler(const char* name, void (Owner::*fn)(int)) {
+    static_assert(std::is_base_of_v<Owner, T>, "the handler must belong to the component or a base of it");
     info_.handlers.push_back({name, true, [fn](Component& c, int arg) { (static_cast<T&>(c).*fn)(arg); }});
     return *this;
   }

@@ -126,6 +126,9 @@ bool Graphics::screenshot(const std::string& path, std::string& error) {
     error = "nothing is drawn in this run (no GL context)";
     return false;
   }
+  const auto folder = std::filesystem::path(path).parent_path();
+  std::error_code ec;
+  if (!folder.empty()) std::filesystem::create_directories(folder, ec);
   return context_->saveScreenshot(path, error);
 }
 

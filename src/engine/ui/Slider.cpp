@@ -9,9 +9,13 @@
 
 namespace engine {
 
-void Slider::setValue(float v) {
+float Slider::clamped(float v) const {
   v = std::clamp(v, std::min(minValue, maxValue), std::max(minValue, maxValue));
-  if (wholeNumbers) v = std::round(v);
+  return wholeNumbers ? std::round(v) : v;
+}
+
+void Slider::setValueByPlayer(float v) {
+  v = clamped(v);
   if (v == value_) return;
   value_ = v;
   for (const auto& binding : std::vector(onValueChanged)) binding.invoke();
@@ -28,7 +32,7 @@ void Slider::dragTo(float x) {
   const float knob = rect_.h * 0.5f;
   const float usable = std::max(1.0f, rect_.w - 2.0f * knob);
   const float t = std::clamp((x - rect_.x - knob) / usable, 0.0f, 1.0f);
-  setValue(minValue + t * (maxValue - minValue));
+  setValueByPlayer(minValue + t * (maxValue - minValue));
 }
 
 void Slider::paint(UiPaint& paint, const gfx::Rect& rect) {

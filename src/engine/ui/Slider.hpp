@@ -23,8 +23,10 @@ class Slider : public Graphic, public PointerTarget {
   glm::vec4 knobColor{1.0f};
 
   float value() const { return value_; }
-  // Clamped to the range (and rounded for whole numbers); a change runs the bindings.
-  void setValue(float v);
+  // Clamped to the range (and rounded for whole numbers). Code sets it quietly; a change the
+  // player makes by dragging runs the bindings.
+  void setValue(float v) { value_ = clamped(v); }
+  void setValueByPlayer(float v);
   float normalizedValue() const;
 
   bool acceptsPointer() const override { return interactable; }
@@ -36,6 +38,7 @@ class Slider : public Graphic, public PointerTarget {
 
  private:
   void dragTo(float x);
+  float clamped(float v) const;
   float value_ = 0.0f;
 };
 

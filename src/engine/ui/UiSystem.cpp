@@ -192,7 +192,6 @@ bool UiSystem::isHeld(const GameObject& object) const {
 }
 
 void UiSystem::paint(gfx::Canvas& canvas) {
-  layout();
   UiPaint base{canvas, sprites_, scale_};
   for (GameObject* root : canvases()) {
     std::function<void(GameObject&, UiPaint)> draw = [&](GameObject& o, UiPaint paint) {

@@ -19,7 +19,7 @@ class Canvas;
 }
 class RectTransform;
 
-class UiSystem {
+class UiSystem : public System {
  public:
   static constexpr float referenceWidth = 1280.0f;
   static constexpr float referenceHeight = 720.0f;
@@ -34,6 +34,8 @@ class UiSystem {
   glm::vec2 toReference(glm::vec2 pixels) const { return pixels / scale_; }
 
   void layout();
+  // Every frame, drawn or not: layout is what hit tests and moving HUD images read.
+  void render() override { layout(); }
   // Positions in reference units. Returns whether the press reached a control.
   bool pointerDown(long long finger, glm::vec2 position);
   void pointerMove(long long finger, glm::vec2 position);

@@ -1,0 +1,192 @@
+#include "driving/GamePlay.hpp"
+
+#include "engine/core/Log.hpp"
+#include "engine/core/Runtime.hpp"
+#include "engine/graphics/Camera.hpp"
+#include "engine/sound/Audio.hpp"
+#include "engine/sound/AudioSource.hpp"
+#include "engine/store/ProgressStore.hpp"
+#include "engine/ui/Button.hpp"
+#include "engine/ui/Image.hpp"
+#include "engine/ui/RectTransform.hpp"
+#include "engine/ui/Slider.hpp"
+#include "engine/ui/Text.hpp"
+#include "monetisation/AdsManager.hpp"
+#include "progress/Keys.hpp"
+#include "vehicle/CarController.hpp"
+#include "vehicle/GearButton.hpp"
+#include "vehicle/MiniMap.hpp"
+
+using engine::GameObject;
+using engine::prefs::getFloat;
+using engine::prefs::getInt;
+using engine::prefs::setInt;
+
+engine::Ref<GamePlay> GamePlay::GP;
+
+void GamePlay::awake() {
+  Player = engine::at(AllPlayers, getInt(progress::CurrentPlayer), "AllPlayers");
+  Player->name = "PlayerCar";
+  soundnumbr = runtime().random().range(0, 7);
+  LoadLevel();
+  PlayerPosition = engine::Ref<GameObject>::to(&runtime().requireWithTag("PlayerPos"));
+  runtime().instantiate(*Player, PlayerPosition->position(), PlayerPosition->rotation());
+  GameObject& car = runtime().require("PlayerCar(Clone)");
+  car.requireChild("CarCam").setParent(nullptr);
+  GameMap->requireComponent<vehicle::MiniMap>().Track(runtime().require("PlayerCar(Clone)"));
+  GameMap->setActive(true);
+}
+
+void GamePlay::LoadLevel() {
+  if (!DeveloperCheck) CurrentLevel = getInt(progress::CurrentLevel);
+  runtime().instantiate(*engine::at(Levels, CurrentLevel, "Levels"));
+  ParkingPoints = static_cast<int>(runtime().require("TotalParkings").childCount()) - 1;
+  engine::log::info("Total Parking Points = " + std::to_string(ParkingPoints));
+  parkingPointLogicStart();
+  Spwanerrr->setActive(true);
+}
+
+void GamePlay::start() {
+  uipatternsStart();
+  DefaultDollerPosition = DollerImage->gameObject().requireComponent<engine::RectTransform>().position;
+  GP = engine::Ref<GamePlay>::to(this);
+  ChangeController(getInt(progress::MyControls));
+  _MainCamera = engine::Ref<GameObject>::to(&runtime().requireWithTag("PlayerCam"));
+  AmReverseLight = engine::Ref<GameObject>::to(&runtime().requireWithTag("Rlight").child(0));
+  AudioSlider->setValue(getFloat(progress::AudioListenerValue));
+  engine::Audio::setListenerVolume(AudioSlider->value());
+  setInt(progress::RestartLevel, getInt(progress::CurrentLevel));
+  setInt(progress::LastLevel, getInt(progress::CurrentLevel) + 1);
+  SteeringMoveValue->setValue(getFloat(progress::SteeringMoveValue));
+  vehicle::CarController::playerCar->highSpeedSteerAngleAtSpeed = SteeringMoveValue->value();
+  HighScoreText->text = std::to_string(getInt(progress::HighScore));
+  _MainCamera->requireComponent<engine::Camera>().fieldOfView = cmeraSlider->value();
+  if (getInt(progress::Shadow) == 1) {
+    shadowsOFF_Btn();
+  } else {
+    shadowsON_Btn();
+  }
+  AdsManager::LogProgressionEvent(platform::ProgressionStatus::Start, "Ostrelio", "GamePlay");
+}
+
+void GamePlay::showLayout(int pattern) {
+  for (auto* control : {&race, &brake, &left, &right, &steering}) (*control)->setActive(pattern == 0);
+  for (auto* control : {&race1, &brake1, &left1, &right1, &steering1}) (*control)->setActive(pattern == 1);
+}
+
+void GamePlay::uipatternsStart() {
+  const int pattern = getInt(progress::UIPattern);
+  if (pattern == 0 || pattern == 1) showLayout(pattern);
+}
+
+void GamePlay::parkingPointLogicStart() {
+  for (int i = 0; i <= ParkingPoints; ++i) ParkingPointImages->child(i).setActive(true);
+}
+
+void GamePlay::ParkingPointLogicCollection(int CPP) { ParkingPointImages->child(CPP).child(0).setActive(true); }
+
+void GamePlay::LifeImages() {
+  for (int i = 0; i < 3; ++i) {
+    Lifes->child(i).requireComponent<engine::Button>().interactable = false;
+    engine::log::info(std::to_string(i));
+  }
+  const int lives = getInt(progress::Life);
+  for (int i = 0; i <= lives && i < 3; ++i) Lifes->child(i).requireComponent<engine::Button>().interactable = true;
+  Lifes->child(0).requireComponent<engine::Button>().interactable = true;
+  engine::log::info(std::to_string(lives));
+}
+
+void GamePlay::SetHighScore() {
+  dollercheck = true;
+  invoke("StopDollerCheck", 1.0f);
+}
+
+void GamePlay::fixedUpdate() {
+  if (!dollercheck) return;
+  DollerImage->gameObject().setActive(true);
+  auto& coin = DollerImage->gameObject().requireComponent<engine::RectTransform>();
+  const glm::vec2 target = positiondoller->gameObject().requireComponent<engine::RectTransform>().screenPosition();
+  const glm::vec2 from = coin.screenPosition();
+  const glm::vec2 gap = target - from;
+  const float stepLength = speed * runtime().time().fixedDeltaTime;
+  const float distance = glm::length(gap);
+  coin.setScreenPosition(distance <= stepLength ? target : from + gap / distance * stepLength);
+}
+
+void GamePlay::StopDollerCheck() {
+  HighScoreText->text = std::to_string(getInt(progress::HighScore));
+  runtime().require("CashSound").requireComponent<engine::AudioSource>().play();
+  dollercheck = false;
+  DollerImage->gameObject().setActive(false);
+  DollerImage->gameObject().requireComponent<engine::RectTransform>().position = DefaultDollerPosition;
+}
+
+void GamePlay::SteeringMoveSpeed() {
+  vehicle::CarController::playerCar->highSpeedSteerAngleAtSpeed = SteeringMoveValue->value();
+}
+
+void GamePlay::_mainCamera_FOV() { _MainCamera->requireComponent<engine::Camera>().fieldOfView = cmeraSlider->value(); }
+
+void GamePlay::orbitCamOn() {
+  GameObject& rig = _MainCamera->root();
+  if (auto* orbit = rig.getComponentByName("CarOrbitCamera")) orbit->setEnabled(true);
+}
+
+void GamePlay::CameraToggle() {
+  if (camindex != 0 && camindex != 1) return;
+  const bool follow = camindex == 0;
+  CamToggle->child(0).setActive(follow);
+  GameObject& rig = runtime().require("CarCam");
+  if (auto* orbit = rig.getComponentByName("CarOrbitCamera")) orbit->setEnabled(!follow);
+  if (auto* chase = rig.getComponentByName("CarFollowCamera")) chase->setEnabled(follow);
+  camindex = follow ? 1 : 0;
+  engine::log::info(follow ? "1" : "0");
+}
+
+void GamePlay::PlayWithCamera() { _MainCamera->requireComponent<engine::Camera>().renderingPath = engine::Camera::defaultPath; }
+
+void GamePlay::ChangeGear() { vehicle::GearButton::instance->ChangeGear(); }
+
+engine::Camera* GamePlay::shadowCamera() { return &_MainCamera->requireComponent<engine::Camera>(); }
+
+void GamePlay::describe(engine::TypeRegistry& types) {
+  auto b = types.add<GamePlay>("GamePlay");
+  describeShared(b);
+  b.field("race", &GamePlay::race).field("brake", &GamePlay::brake).field("left", &GamePlay::left)
+      .field("right", &GamePlay::right).field("steering", &GamePlay::steering)
+      .field("race1", &GamePlay::race1).field("brake1", &GamePlay::brake1).field("left1", &GamePlay::left1)
+      .field("right1", &GamePlay::right1).field("steering1", &GamePlay::steering1)
+      .field("ParkingPointImages", &GamePlay::ParkingPointImages)
+      .field("Spwanerrr", &GamePlay::Spwanerrr)
+      .field("buttonD", &GamePlay::buttonD)
+      .field("Gear_buttonD_on", &GamePlay::Gear_buttonD_on).field("Gear_buttonD_off", &GamePlay::Gear_buttonD_off)
+      .field("Gear_buttonR_on", &GamePlay::Gear_buttonR_on).field("Gear_buttonR_off", &GamePlay::Gear_buttonR_off)
+      .field("positiondoller", &GamePlay::positiondoller)
+      .field("DollerImage", &GamePlay::DollerImage)
+      .field("speed", &GamePlay::speed)
+      .field("HighScoreText", &GamePlay::HighScoreText)
+      .field("AllPlayers", &GamePlay::AllPlayers)
+      .field("cmeraSlider", &GamePlay::cmeraSlider)
+      .field("PausePanel", &GamePlay::PausePanel).field("GameComplete", &GamePlay::GameComplete)
+      .field("GameOver", &GamePlay::GameOver)
+      .field("HitSounds", &GamePlay::HitSounds)
+      .field("CamToggle", &GamePlay::CamToggle)
+      .field("Lifes", &GamePlay::Lifes)
+      .field("GameMap", &GamePlay::GameMap)
+      .field("DeveloperCheck", &GamePlay::DeveloperCheck)
+      .field("CurrentLevel", &GamePlay::CurrentLevel)
+      .field("Levels", &GamePlay::Levels)
+      .field("freecashVP", &GamePlay::freecashVP).field("VideoNotPanel", &GamePlay::VideoNotPanel)
+      .field("VideoPanel", &GamePlay::VideoPanel).field("VideoPanel2xCash", &GamePlay::VideoPanel2xCash)
+      .field("rateuspanel", &GamePlay::rateuspanel)
+      .handler("ParkingPointLogicCollection", &GamePlay::ParkingPointLogicCollection)
+      .handler("LifeImages", &GamePlay::LifeImages)
+      .handler("SetHighScore", &GamePlay::SetHighScore)
+      .handler("StopDollerCheck", &GamePlay::StopDollerCheck)
+      .handler("SteeringMoveSpeed", &GamePlay::SteeringMoveSpeed)
+      .handler("_mainCamera_FOV", &GamePlay::_mainCamera_FOV)
+      .handler("orbitCamOn", &GamePlay::orbitCamOn)
+      .handler("CameraToggle", &GamePlay::CameraToggle)
+      .handler("PlayWithCamera", &GamePlay::PlayWithCamera)
+      .handler("ChangeGear", &GamePlay::ChangeGear);
+}

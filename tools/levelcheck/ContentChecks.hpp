@@ -1,0 +1,38 @@
+// What the driving scene needs to find in a level: the bays with their corner markers, one start,
+// the spawn points, and obstacles, checkpoints, bounds and finish shaped as the car expects.
+// Depends on LevelTree.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "LevelTree.hpp"
+
+namespace engine::levelcheck {
+
+// The smallest car the game offers: a bay must let it touch all four markers at once.
+inline constexpr float smallestCarWidth = 1.7f;
+inline constexpr float smallestCarLength = 4.0f;
+// Trigger volumes see the car only where they reach its body, above the wheels and below the roof.
+inline constexpr float bodyBottom = 0.5f;
+inline constexpr float bodyTop = 1.0f;
+inline constexpr std::size_t objectBudget = 300;
+inline constexpr std::size_t leastSpawnPoints = 5;
+
+struct Summary {
+  std::size_t bays = 0;
+  std::size_t obstacles = 0;
+  std::size_t outOfBounds = 0;
+  std::size_t checkpoints = 0;
+  std::size_t spawnPoints = 0;
+  std::size_t finishes = 0;
+  std::size_t objects = 0;
+};
+
+Summary checkContent(const Level& level, std::vector<Problem>& problems);
+// "1 bay, 4 obstacles, 4 out-of-bounds volumes, 1 checkpoint, 7 cash spawn points, 1 finish, 120 objects"
+std::string describe(const Summary& summary);
+
+// The point a car aims for in bay `bay`: the middle of its markers, or the bay's own position.
+glm::vec3 bayCentre(const Level& level, int bay);
+
+}  // namespace engine::levelcheck

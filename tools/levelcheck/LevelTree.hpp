@@ -1,0 +1,77 @@
+// A level file read as the game reads it: embedded templates resolved, each object's world pose
+// worked out, its colliders reduced to world boxes. Depends on nlohmann-json, glm, MeshLibrary.
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+
+namespace engine {
+class MeshLibrary;
+}
+
+namespace engine::levelcheck {
+
+// One line of the report. `path` names the object below the level's root ("TotalParkings/Bay2");
+// it is empty when the problem is the file's as a whole.
+struct Problem {
+  std::string path;
+  std::string message;
+};
+
+// A length for a problem line: "0.90".
+std::string metres(float value);
+
+// A collider in the world as an oriented box: exact for boxes, the enclosing box for spheres,
+// capsules and meshes, which only errs towards blocking more.
+struct Shape {
+  bool trigger = false;
+  glm::vec3 centre{0.0f};
+  glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+  glm::vec3 half{0.5f};
+
+  glm::vec3 aabbMin() const;
+  glm::vec3 aabbMax() const;
+  // Distance on the ground plane from (x, z) to the shape's outline seen from above.
+  float groundDistance(float x, float z) const;
+  // Whether `point` lies inside the box, grown by `margin` on every side.
+  bool contains(const glm::vec3& point, float margin = 0.0f) const;
+};
+
+struct Node {
+  std::string name;
+  std::string tag;
+  std::string path;
+  bool activeSelf = true;
+  bool active = true;  // itself and every ancestor
+  glm::vec3 position{0.0f};
+  glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+  int parent = -1;
+  std::vector<int> children;
+  std::vector<Shape> shapes;
+  bool renderer = false;
+  bool rigidbody = false;
+
+  glm::vec3 forward() const { return rotation * glm::vec3(0.0f, 0.0f, 1.0f); }
+  bool hasTrigger() const;
+  bool hasSolid() const;
+};
+
+struct Level {
+  std::string name;         // the file's own name, as problem lines show it
+  std::vector<Node> nodes;  // nodes[0] is the root; parents come before their children
+
+  std::vector<int> named(const std::string& name) const;
+  std::vector<int> tagged(const std::string& tag) const;
+  std::vector<int> childrenTagged(int node, const std::string& tag) const;
+};
+
+// Reads the level at `file`. Templates embedded with "template" come from
+// `<contentDir>/templates`, meshes from `meshes`. Everything the game would refuse is a problem;
+// nullopt when the file cannot be read as a level at all.
+std::optional<Level> readLevel(const std::string& file, const std::string& contentDir, MeshLibrary& meshes,
+                               std::vector<Problem>& problems);
+
+}  // namespace engine::levelcheck

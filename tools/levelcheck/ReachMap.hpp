@@ -1,0 +1,14 @@
+// The reachability grid as a picture, for a level designer's eye. Depends on Reachability, stb.
+#pragma once
+#include <string>
+
+#include "Reachability.hpp"
+
+namespace engine::levelcheck {
+
+// North (+z) up, 2 pixels a cell: reached ground light, unreached ground dark, bodies grey,
+// out-of-bounds red; the start blue, bays yellow, checkpoints green, respawn points cyan, the
+// finish white, cash spawn points gold.
+bool writeMap(const ReachGrid& grid, const std::string& pngPath, std::string& error);
+
+}  // namespace engine::levelcheck

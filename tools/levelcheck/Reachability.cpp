@@ -1,0 +1,167 @@
+// Grid marking and flood fill from the start. Depends on LevelTree, ContentChecks (bay centres), glm.
+#include "Reachability.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <deque>
+
+#include <glm/geometric.hpp>
+
+#include "ContentChecks.hpp"
+
+namespace engine::levelcheck {
+namespace {
+
+constexpr int maxCells = 1000;  // a side: 500 m, far beyond any lot
+
+bool blocks(const Node& node, const Shape& shape) {
+  if (shape.trigger) return node.tag == "GO";
+  return shape.aabbMax().y > blockLow && shape.aabbMin().y < blockHigh;
+}
+
+struct Place {
+  std::string path;
+  glm::vec3 point;
+  char what;
+};
+
+std::vector<Place> places(const Level& level) {
+  std::vector<Place> out;
+  const auto node = [&](int i) -> const Node& { return level.nodes[static_cast<std::size_t>(i)]; };
+  const auto centreOf = [](const Node& n) {
+    for (const Shape& s : n.shapes) {
+      if (s.trigger) return s.centre;
+    }
+    return n.position;
+  };
+  const auto groups = level.named("TotalParkings");
+  if (!groups.empty()) {
+    for (int bay : node(groups.front()).children) out.push_back({node(bay).path, bayCentre(level, bay), 'B'});
+  }
+  for (int i : level.tagged("life")) {
+    out.push_back({node(i).path, centreOf(node(i)), 'L'});
+    if (!node(i).children.empty()) {
+      const Node& respawn = node(node(i).children.front());
+      out.push_back({respawn.path, respawn.position, 'R'});
+    }
+  }
+  for (int i : level.tagged("finish")) out.push_back({node(i).path, centreOf(node(i)), 'F'});
+  const auto spawns = level.named("CashSpawnPoints");
+  if (!spawns.empty()) {
+    for (int i : node(spawns.front()).children) out.push_back({node(i).path, node(i).position, 'C'});
+  }
+  return out;
+}
+
+void mark(ReachGrid& grid, const Level& level) {
+  for (std::size_t n = 0; n < level.nodes.size(); ++n) {
+    for (const Shape& shape : level.nodes[n].shapes) {
+      if (!blocks(level.nodes[n], shape)) continue;
+      const glm::vec3 lo = shape.aabbMin() - carHalfWidth, hi = shape.aabbMax() + carHalfWidth;
+      const int x0 = std::max(0, static_cast<int>(std::floor((lo.x - grid.minX) / gridCell)));
+      const int x1 = std::min(grid.width - 1, static_cast<int>(std::floor((hi.x - grid.minX) / gridCell)));
+      const int z0 = std::max(0, static_cast<int>(std::floor((lo.z - grid.minZ) / gridCell)));
+      const int z1 = std::min(grid.depth - 1, static_cast<int>(std::floor((hi.z - grid.minZ) / gridCell)));
+      for (int z = z0; z <= z1; ++z) {
+        for (int x = x0; x <= x1; ++x) {
+          const std::size_t c = static_cast<std::size_t>(z) * static_cast<std::size_t>(grid.width) + static_cast<std::size_t>(x);
+          if (grid.blocker[c] >= 0) continue;
+          const float cx = grid.minX + (static_cast<float>(x) + 0.5f) * gridCell;
+          const float cz = grid.minZ + (static_cast<float>(z) + 0.5f) * gridCell;
+          if (shape.groundDistance(cx, cz) > carHalfWidth) continue;
+          grid.blocker[c] = static_cast<int>(n);
+          grid.kind[c] = shape.trigger ? ReachGrid::OutOfBounds : ReachGrid::Solid;
+        }
+      }
+    }
+  }
+}
+
+void fill(ReachGrid& grid, int from) {
+  std::deque<int> open{from};
+  grid.reached[static_cast<std::size_t>(from)] = 1;
+  while (!open.empty()) {
+    const int c = open.front();
+    open.pop_front();
+    const int x = c % grid.width, z = c / grid.width;
+    const int next[4][2] = {{x - 1, z}, {x + 1, z}, {x, z - 1}, {x, z + 1}};
+    for (const auto& n : next) {
+      if (n[0] < 0 || n[1] < 0 || n[0] >= grid.width || n[1] >= grid.depth) continue;
+      const int d = n[1] * grid.width + n[0];
+      const auto cell = static_cast<std::size_t>(d);
+      if (grid.reached[cell] || grid.kind[cell] != ReachGrid::Free) continue;
+      grid.reached[cell] = 1;
+      open.push_back(d);
+    }
+  }
+}
+
+}  // namespace
+
+int ReachGrid::cellOf(float x, float z) const {
+  const int cx = static_cast<int>(std::floor((x - minX) / gridCell));
+  const int cz = static_cast<int>(std::floor((z - minZ) / gridCell));
+  if (cx < 0 || cz < 0 || cx >= width || cz >= depth) return -1;
+  return cz * width + cx;
+}
+
+void checkReachability(const Level& level, std::vector<Problem>& problems, ReachGrid* keep) {
+  const auto starts = level.tagged("PlayerPos");
+  if (starts.empty()) return;  // the content checks say so
+  const Node& start = level.nodes[static_cast<std::size_t>(starts.front())];
+
+  glm::vec2 lo(start.position.x, start.position.z), hi = lo;
+  for (const Node& n : level.nodes) {
+    for (const Shape& s : n.shapes) {
+      lo = glm::min(lo, glm::vec2(s.aabbMin().x, s.aabbMin().z));
+      hi = glm::max(hi, glm::vec2(s.aabbMax().x, s.aabbMax().z));
+    }
+  }
+  ReachGrid grid;
+  grid.minX = lo.x - gridCell;
+  grid.minZ = lo.y - gridCell;
+  grid.width = static_cast<int>(std::ceil((hi.x - lo.x) / gridCell)) + 2;
+  grid.depth = static_cast<int>(std::ceil((hi.y - lo.y) / gridCell)) + 2;
+  if (grid.width > maxCells || grid.depth > maxCells) {
+    problems.push_back({"", "the level spreads over " + std::to_string(static_cast<int>(hi.x - lo.x)) + " x " +
+                                std::to_string(static_cast<int>(hi.y - lo.y)) + " m; reachability is checked up to " +
+                                std::to_string(static_cast<int>(maxCells * gridCell)) + " m"});
+    return;
+  }
+  const auto cells = static_cast<std::size_t>(grid.width) * static_cast<std::size_t>(grid.depth);
+  grid.kind.assign(cells, ReachGrid::Free);
+  grid.blocker.assign(cells, -1);
+  grid.reached.assign(cells, 0);
+  grid.start = start.position;
+  mark(grid, level);
+
+  const auto blockerOf = [&](int cell) { return level.nodes[static_cast<std::size_t>(grid.blocker[static_cast<std::size_t>(cell)])].path; };
+  const int from = grid.cellOf(start.position.x, start.position.z);
+  const auto targets = places(level);
+  for (const Place& p : targets) grid.targets.push_back({p.point, p.what});
+  if (grid.blocker[static_cast<std::size_t>(from)] >= 0) {
+    problems.push_back({start.path, "a car cannot stand at the start: within " + metres(carHalfWidth) +
+                                        " m of " + blockerOf(from)});
+  } else {
+    fill(grid, from);
+    for (const Place& p : targets) {
+      const int cell = grid.cellOf(p.point.x, p.point.z);
+      if (cell < 0) {
+        problems.push_back({p.path, "lies off the level's ground"});
+      } else if (grid.blocker[static_cast<std::size_t>(cell)] >= 0) {
+        problems.push_back({p.path, "a car cannot stand here: within " + metres(carHalfWidth) +
+                                        " m of " + blockerOf(cell)});
+      } else if (!grid.reached[static_cast<std::size_t>(cell)]) {
+        problems.push_back({p.path, "not reachable from PlayerPos"});
+      }
+    }
+  }
+  if (!targets.empty() && targets.front().what == 'B') {
+    const glm::vec3 toBay = targets.front().point - start.position;
+    const glm::vec3 ahead = start.forward();
+    if (ahead.x * toBay.x + ahead.z * toBay.z < 0.0f) problems.push_back({start.path, "faces away from the first bay"});
+  }
+  if (keep) *keep = std::move(grid);
+}
+
+}  // namespace engine::levelcheck

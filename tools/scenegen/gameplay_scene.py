@@ -1,0 +1,163 @@
+#!/usr/bin/env python3
+"""Writes content/scenes/GamePlay.json: the driving scene's controller, light, sounds and
+head-up display. The HUD is regular enough that generating it keeps names and layout consistent."""
+import json
+import os
+
+def rect(anchor, pos, size, pivot=None):
+    r = {"type": "RectTransform", "anchor": anchor, "position": pos, "size": size}
+    if pivot:
+        r["pivot"] = pivot
+    return r
+
+def stretch():
+    return {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]}
+
+def label(text, size=32, name="Label", color=None, outline=0):
+    t = {"type": "Text", "text": text, "fontSize": size}
+    if color:
+        t["color"] = color
+    if outline:
+        t["outline"] = outline
+    return {"name": name, "components": [stretch(), t]}
+
+def button(name, anchor, pos, size, sprite, text=None, pivot=None, calls=(), active=True, text_size=30):
+    comps = [rect(anchor, pos, size, pivot), {"type": "Image", "sprite": sprite}]
+    b = {"type": "Button"}
+    if calls:
+        b["onClick"] = [dict(target=t, call=c, **({"arg": a} if a is not None else {})) for t, c, a in calls]
+    comps.append(b)
+    o = {"name": name, "components": comps}
+    if not active:
+        o["active"] = False
+    if text:
+        o["children"] = [label(text, text_size)]
+    return o
+
+def image(name, anchor, pos, size, sprite, pivot=None, color=None, active=True, children=None, extra=None):
+    img = {"type": "Image", "sprite": sprite}
+    if color:
+        img["color"] = color
+    if extra:
+        img.update(extra)
+    o = {"name": name, "components": [rect(anchor, pos, size, pivot), img]}
+    if not active:
+        o["active"] = False
+    if children:
+        o["children"] = children
+    return o
+
+def slider(name, anchor, pos, lo, hi, value, call, width=420):
+    return {"name": name, "components": [rect(anchor, pos, [width, 44]),
+            {"type": "Slider", "minValue": lo, "maxValue": hi, "value": value,
+             "onValueChanged": [{"target": "GameController", "call": call}]}]}
+
+GC = "GameController"
+# Layout 0: wheel bottom-left, brake and gas bottom-right (gas outermost, taller).
+layout0 = [
+    image("Steering Wheel", [0, 1], [40, -40], [250, 250], "hud_wheel", pivot=[0, 1]),
+    image("Brake", [1, 1], [-200, -40], [130, 150], "hud_brake", pivot=[1, 1]),
+    image("Gas", [1, 1], [-40, -40], [130, 210], "hud_gas", pivot=[1, 1]),
+    image("Left", [0, 1], [40, -40], [130, 130], "hud_left", pivot=[0, 1], active=False),
+    image("Right", [0, 1], [200, -40], [130, 130], "hud_right", pivot=[0, 1], active=False),
+]
+layout1 = [
+    image("Steering Wheel UI2", [0, 1], [40, -40], [250, 250], "hud_wheel", pivot=[0, 1], active=False),
+    image("LeftUI2", [0, 1], [40, -40], [140, 140], "hud_left", pivot=[0, 1]),
+    image("RightUI2", [0, 1], [210, -40], [140, 140], "hud_right", pivot=[0, 1]),
+    image("BrakeUI2", [1, 1], [-210, -40], [140, 140], "hud_brake", pivot=[1, 1]),
+    image("GasUI2", [1, 1], [-40, -40], [140, 200], "hud_gas", pivot=[1, 1]),
+]
+bay_marks = []
+for i in range(5):
+    bay_marks.append(image("Bay%d" % (i + 1), [0, 0.5], [i * 52, 0], [44, 44], "hud_bay", pivot=[0, 0.5],
+                           active=False, children=[image("Done", [0.5, 0.5], [0, 0], [44, 44], "hud_bay_done")]))
+settings_panel = {
+    "name": "SettingsPanel", "active": False,
+    "components": [stretch(), {"type": "Image", "sprite": "shade"}],
+    "children": [
+        image("Card", [0.5, 0.5], [0, 0], [760, 560], "panel", children=[
+            {"name": "Title", "components": [rect([0.5, 0], [0, 50], [600, 60]), {"type": "Text", "text": "SETTINGS", "fontSize": 44}]},
+            {"name": "VolumeLabel", "components": [rect([0, 0], [150, 130], [220, 40]), {"type": "Text", "text": "Volume", "fontSize": 26, "align": "left"}]},
+            slider("AudioSlider", [0, 0], [470, 130], 0, 1, 1, "GamePlay.AudioSliderValue"),
+            {"name": "SteeringLabel", "components": [rect([0, 0], [150, 200], [220, 40]), {"type": "Text", "text": "Steering", "fontSize": 26, "align": "left"}]},
+            slider("SteeringSlider", [0, 0], [470, 200], 20, 120, 60, "GamePlay.SteeringMoveSpeed"),
+            {"name": "ViewLabel", "components": [rect([0, 0], [150, 270], [220, 40]), {"type": "Text", "text": "View", "fontSize": 26, "align": "left"}]},
+            slider("FovSlider", [0, 0], [470, 270], 45, 80, 60, "GamePlay._mainCamera_FOV"),
+            button("UIButtons", [0, 0], [260, 360], [200, 72], "selector_off", "Buttons", calls=[(GC, "GamePlay.ChangeController", 1)], text_size=26),
+            button("SteeringButton", [0, 0], [500, 360], [200, 72], "selector_on", "Wheel", calls=[(GC, "GamePlay.ChangeController", 0)], text_size=26),
+            button("ShadowON", [0, 0], [260, 450], [200, 72], "selector_off", "Shadows on", calls=[(GC, "GamePlay.shadowsON_Btn", None)], text_size=24),
+            button("ShadowOFF", [0, 0], [500, 450], [200, 72], "selector_on", "Shadows off", calls=[(GC, "GamePlay.shadowsOFF_Btn", None)], text_size=24),
+            button("CloseSettings", [1, 0], [-20, 20], [64, 64], "icon_close", pivot=[1, 0], calls=[("Canvas/SettingsPanel", "ActiveSwitch.Hide", None)]),
+        ]),
+    ],
+}
+settings_panel["components"].append({"type": "ActiveSwitch", "target": "Canvas/SettingsPanel"})
+hidden_panels = []
+for name, title in [("PausePanel", "PAUSED"), ("GameComplete", "LEVEL COMPLETE"), ("GameOver", "LEVEL FAILED"),
+                    ("freecashVP", "FREE COINS"), ("VideoNotPanel", "NO VIDEO RIGHT NOW"), ("VideoPanel", "SKIP LEVEL"),
+                    ("VideoPanel2xCash", "DOUBLE COINS"), ("rateuspanel", "RATE US")]:
+    hidden_panels.append({"name": name, "active": False, "components": [stretch(), {"type": "Image", "sprite": "shade"}],
+                          "children": [image("Card", [0.5, 0.5], [0, 0], [620, 380], "panel", children=[
+                              {"name": "Title", "components": [rect([0.5, 0], [0, 60], [560, 60]), {"type": "Text", "text": title, "fontSize": 44}]}])]})
+hud = [
+    *layout0, *layout1,
+    {"name": "TouchControls", "components": [{"type": "TouchDriveControls"}]},
+    button("Gear_D", [1, 1], [-40, -270], [96, 96], "hud_gear_d_on", pivot=[1, 1], calls=[(GC, "GamePlay.ChangeGear", None)]),
+    button("Gear_R", [1, 1], [-150, -270], [96, 96], "hud_gear_r_off", pivot=[1, 1], calls=[(GC, "GamePlay.ChangeGear", None)]),
+    {"name": "GearSwitch", "components": [{"type": "GearButton", "gearD": "Canvas/Gear_D", "gearR": "Canvas/Gear_R",
+                                           "driveOn": "hud_gear_d_on", "driveOff": "hud_gear_d_off",
+                                           "reverseOn": "hud_gear_r_on", "reverseOff": "hud_gear_r_off"}]},
+    button("Pause", [0, 0], [24, 24], [96, 96], "hud_pause", pivot=[0, 0], calls=[("Canvas/PausePanel", "ActiveSwitch.Show", None)]),
+    button("Settings", [0, 0], [134, 24], [96, 96], "icon_gear", pivot=[0, 0], calls=[("Canvas/SettingsPanel", "ActiveSwitch.Show", None)]),
+    image("CoinBox", [1, 0], [-24, 24], [230, 72], "pill", pivot=[1, 0], children=[
+        image("CoinIcon", [0, 0.5], [12, 0], [52, 52], "coin", pivot=[0, 0.5]),
+        {"name": "HighScoreText", "components": [rect([1, 0.5], [-20, 0], [150, 60], [1, 0.5]), {"type": "Text", "text": "0", "fontSize": 36, "align": "right", "outline": 2}]},
+    ]),
+    image("FlyingCoin", [0.5, 0.5], [0, 0], [56, 56], "coin", active=False),
+    {"name": "Lifes", "components": [rect([1, 0], [-24, 110], [170, 50], [1, 0])], "children": [
+        button("Life%d" % i, [0, 0.5], [i * 58, 0], [50, 50], "hud_life", pivot=[0, 0.5]) for i in range(3)]},
+    {"name": "ParkingPointImages", "components": [rect([0.5, 0], [0, 40], [260, 48], [0.5, 0])], "children": bay_marks},
+    button("CamToggle", [1, 0], [-24, 176], [96, 96], "hud_camera", pivot=[1, 0], calls=[(GC, "GamePlay.CameraToggle", None)],
+           ) | {"children": [image("FollowMark", [1, 0], [0, 0], [30, 30], "hud_dot", pivot=[1, 0], active=False)]},
+    settings_panel,
+    *hidden_panels,
+]
+for p in hidden_panels:
+    p["components"].append({"type": "ActiveSwitch", "target": "Canvas/" + p["name"]})
+scene = {"objects": [
+    {"name": "GameController", "components": [{
+        "type": "GamePlay",
+        "race": "Canvas/Gas", "brake": "Canvas/Brake", "left": "Canvas/Left", "right": "Canvas/Right", "steering": "Canvas/Steering Wheel",
+        "race1": "Canvas/GasUI2", "brake1": "Canvas/BrakeUI2", "left1": "Canvas/LeftUI2", "right1": "Canvas/RightUI2", "steering1": "Canvas/Steering Wheel UI2",
+        "ParkingPointImages": "Canvas/ParkingPointImages", "Spwanerrr": "Spawner", "buttonD": "Canvas/Gear_D",
+        "Gear_buttonD_on": "hud_gear_d_on", "Gear_buttonD_off": "hud_gear_d_off", "Gear_buttonR_on": "hud_gear_r_on", "Gear_buttonR_off": "hud_gear_r_off",
+        "UIButtons": "Canvas/SettingsPanel/Card/UIButtons", "SteeringButton": "Canvas/SettingsPanel/Card/SteeringButton",
+        "UI_buttonD_on": "selector_on", "UI_buttonD_off": "selector_off", "Steer_buttonR_on": "selector_on", "Steer_buttonR_off": "selector_off",
+        "directionlight": "Sun",
+        "ShadowON": "Canvas/SettingsPanel/Card/ShadowON", "ShadowOFF": "Canvas/SettingsPanel/Card/ShadowOFF",
+        "ON_Shadow_on": "selector_on", "ON_Shadow_off": "selector_off", "OFF_Shadow_on": "selector_on", "OFF_Shadow_off": "selector_off",
+        "positiondoller": "Canvas/CoinBox/CoinIcon", "DollerImage": "Canvas/FlyingCoin", "speed": 1400,
+        "HighScoreText": "Canvas/CoinBox/HighScoreText",
+        "AllPlayers": ["cars/Car0", "cars/Car1", "cars/Car2", "cars/Car3", "cars/Car4"],
+        "cmeraSlider": "Canvas/SettingsPanel/Card/FovSlider",
+        "SteeringMoveValue": "Canvas/SettingsPanel/Card/SteeringSlider", "AudioSlider": "Canvas/SettingsPanel/Card/AudioSlider",
+        "PausePanel": "Canvas/PausePanel", "GameComplete": "Canvas/GameComplete", "GameOver": "Canvas/GameOver",
+        "HitSounds": "HitSounds", "CamToggle": "Canvas/CamToggle", "Lifes": "Canvas/Lifes", "GameMap": "GameMap",
+        "Levels": ["levels/Level00", "levels/Level01", "levels/Level02"],
+        "freecashVP": "Canvas/freecashVP", "VideoNotPanel": "Canvas/VideoNotPanel", "VideoPanel": "Canvas/VideoPanel",
+        "VideoPanel2xCash": "Canvas/VideoPanel2xCash", "rateuspanel": "Canvas/rateuspanel"}]},
+    {"name": "Sun", "rotation": [50, 35, 0], "components": [{"type": "Light", "shadowStrength": 0.5}]},
+    {"name": "Spawner", "active": False},
+    {"name": "CashSound", "components": [{"type": "AudioSource", "clip": "coin"}]},
+    {"name": "HitSounds", "children": [
+        {"name": "Hit%d" % i, "components": [{"type": "AudioSource", "clip": "crash" if i == 0 else "crash%d" % i}]} for i in range(7)]},
+    {"name": "GameMap", "active": False, "components": [{"type": "MiniMap"}]},
+    {"name": "Canvas", "components": [{"type": "Canvas"}], "children": hud},
+]}
+here = os.path.dirname(os.path.abspath(__file__))
+out = os.path.join(here, "..", "..", "content", "scenes", "GamePlay.json")
+with open(out, "w") as f:
+    json.dump(scene, f, indent=1)
+    f.write("\n")
+print("wrote", os.path.normpath(out))
