@@ -47,7 +47,7 @@ struct World {
       context = engine::gfx::GraphicsContext::create(options, error);
     }
     graphics = std::make_unique<engine::Graphics>(*runtime, *ui, std::move(context));
-    sound = std::make_unique<engine::Audio>(*runtime, false);
+    sound = std::make_unique<engine::Audio>(dir.str(), false);
     runtime->addSystem(graphics.get());
     runtime->addSystem(sound.get());
     runtime->loadBuildOrder();

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <functional>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -64,13 +66,25 @@ inline const char* hud = R"(
                                       {"type": "Image", "raycastTarget": false}]}
   ]})";
 
-inline const char* ground = R"({"name": "Ground", "position": [0, -0.5, 0], "components": [{"type": "BoxCollider", "size": [800, 1, 800]}]})";
+// Flat ground 360 m across, in tiles: rays against one huge box lose centimetres of precision.
+inline std::string ground() {
+  std::string tiles;
+  for (int i = -1; i <= 1; ++i) {
+    for (int j = -1; j <= 1; ++j) {
+      tiles += R"({"name": "Ground", "position": [)" + std::to_string(i * 120) + ", -0.5, " + std::to_string(j * 120) +
+               R"(], "components": [{"type": "BoxCollider", "size": [120, 1, 120]}]},)" + "\n";
+    }
+  }
+  return tiles;
+}
 
 struct WorldOptions {
   std::string car = "cars/Car0";
   int uiPattern = 0;
   std::string extra;  // more top-level objects, each followed by a comma
   bool steeringWheel = true;
+  glm::vec3 carPosition{0.0f};
+  float carHeading = 0.0f;  // degrees about up
 };
 
 class DrivingWorld {
@@ -85,8 +99,11 @@ class DrivingWorld {
       std::filesystem::create_symlink(source / shared, content.path() / shared);
     }
     content.write("build.json", R"({"scenes": ["Drive"]})");
-    content.write("scenes/Drive.json", std::string(R"({"objects": [)") + ground + ",\n" + options.extra + hud +
-                                           R"(, {"name": "PlayerCar", "template": ")" + options.car + R"("}]})");
+    content.write("scenes/Drive.json", std::string(R"({"objects": [)") + ground() + options.extra + hud +
+                                           R"(, {"name": "PlayerCar", "template": ")" + options.car + R"(", "position": [)" +
+                                           std::to_string(options.carPosition.x) + "," + std::to_string(options.carPosition.y) +
+                                           "," + std::to_string(options.carPosition.z) + R"(], "rotation": [0, )" +
+                                           std::to_string(options.carHeading) + R"(, 0]}]})");
     store = engine::ProgressStore::open(data.str());
     engine::prefs::use(store.get());
     engine::prefs::setInt("UIPattern", options.uiPattern);

@@ -192,6 +192,7 @@ int runApp(const AppOptions& options, const GameHooks& hooks) {
   // Touches and clicks arrive once each: SDL would otherwise copy each into the other.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  Audio sound(contentDir, !options.headless);  // its clips synthesise while drawing starts up
   bool fatal = false;
   auto context = openContext(options.headless, fatal);
   if (fatal) return 2;
@@ -219,7 +220,6 @@ int runApp(const AppOptions& options, const GameHooks& hooks) {
     Graphics graphics(runtime, ui, std::move(context));
     runtime.addSystem(&ui);
     runtime.addSystem(&graphics);
-    Audio sound(runtime, !options.headless);
     runtime.addSystem(&sound);
     Physics physics(runtime);
     runtime.addSystem(&physics);

@@ -7,6 +7,8 @@
 #include "engine/graphics/Camera.hpp"
 #include "engine/graphics/ImageEffect.hpp"
 #include "engine/graphics/MeshRenderer.hpp"
+#include "engine/ui/Image.hpp"
+#include "engine/ui/Text.hpp"
 #include "engine/ui/UiSystem.hpp"
 
 #include <filesystem>
@@ -108,6 +110,25 @@ void Graphics::drawCameras() {
       slot = 1 - slot;
     }
   }
+}
+
+void Graphics::sceneChanged() {
+  if (!canvas_) return;
+  std::string book, bold;
+  for (const auto& root : runtime_.roots()) {
+    std::function<void(GameObject&)> collect = [&](GameObject& o) {
+      if (auto* text = o.getComponent<Text>()) (text->bold ? bold : book) += text->text;
+      if (auto* image = o.getComponent<Image>()) {
+        if (const Sprite* sprite = ui_.sprites().find(image->sprite)) {
+          (sprite->glyphFont == gfx::Font::Bold ? bold : book) += sprite->glyph;
+        }
+      }
+      for (const auto& c : o.children()) collect(*c);
+    };
+    collect(*root);
+  }
+  canvas_->prepareText(gfx::Font::Book, book);
+  canvas_->prepareText(gfx::Font::Bold, bold);
 }
 
 void Graphics::render() {

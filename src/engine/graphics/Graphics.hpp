@@ -39,6 +39,8 @@ class Graphics : public System {
   void removeOverlay(int handle);
 
   void render() override;
+  // A new scene: its texts' glyphs are baked now, together, instead of one by one in its first frames.
+  void sceneChanged() override;
   // Saves the last drawn frame; false with `error` set when nothing is drawn.
   bool screenshot(const std::string& path, std::string& error);
   // The colour of a pixel of the last drawn frame, from the top-left corner.

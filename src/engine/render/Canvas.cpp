@@ -217,9 +217,9 @@ glm::vec2 Canvas::measureText(Font font, float pixelSize, std::string_view text)
 
 void Canvas::prepareText(Font font, std::string_view text) {
   const FontFace& f = face(font);
-  for (std::size_t at = 0; at < text.size();) {
-    atlas_->glyph(f, static_cast<int>(font), f.glyphIndex(nextCodepoint(text, at)));
-  }
+  std::vector<int> glyphs;
+  for (std::size_t at = 0; at < text.size();) glyphs.push_back(f.glyphIndex(nextCodepoint(text, at)));
+  atlas_->prefetch(f, static_cast<int>(font), glyphs);
 }
 
 bool Canvas::hasGlyph(Font font, char32_t codepoint) const { return face(font).glyphIndex(codepoint) != 0; }

@@ -7,6 +7,7 @@
 #include <stb_truetype.h>
 
 #include <algorithm>
+#include <thread>
 #include <vector>
 
 namespace engine::gfx {
@@ -29,14 +30,54 @@ GlyphAtlas::~GlyphAtlas() {
   if (texture_) glDeleteTextures(1, &texture_);
 }
 
+namespace {
+std::uint64_t keyOf(int faceId, int glyphIndex) {
+  return (static_cast<std::uint64_t>(faceId) << 32) | static_cast<std::uint32_t>(glyphIndex);
+}
+}  // namespace
+
+// A distance field made on any thread, placed into the texture on the GL thread.
+struct GlyphAtlas::Baked {
+  unsigned char* image = nullptr;
+  int w = 0, h = 0, xoff = 0, yoff = 0;
+  void bake(const FontFace& face, int glyphIndex) {
+    image = stbtt_GetGlyphSDF(face.info(), face.scale(kBakeSize), glyphIndex, kPadding, 128, kValuePerPixel, &w, &h,
+                              &xoff, &yoff);
+  }
+};
+
 const AtlasGlyph* GlyphAtlas::glyph(const FontFace& face, int faceId, int glyphIndex) {
-  const std::uint64_t key = (static_cast<std::uint64_t>(faceId) << 32) | static_cast<std::uint32_t>(glyphIndex);
+  const std::uint64_t key = keyOf(faceId, glyphIndex);
   if (const auto it = glyphs_.find(key); it != glyphs_.end()) return &it->second;
   if (!face.loaded()) return nullptr;
+  Baked baked;
+  baked.bake(face, glyphIndex);
+  return place(key, baked);
+}
 
-  int w = 0, h = 0, xoff = 0, yoff = 0;
-  unsigned char* image = stbtt_GetGlyphSDF(face.info(), face.scale(kBakeSize), glyphIndex, kPadding,
-                                           128, kValuePerPixel, &w, &h, &xoff, &yoff);
+void GlyphAtlas::prefetch(const FontFace& face, int faceId, const std::vector<int>& glyphIndices) {
+  if (!face.loaded()) return;
+  std::vector<int> missing;
+  for (int g : glyphIndices) {
+    if (!glyphs_.count(keyOf(faceId, g)) && std::find(missing.begin(), missing.end(), g) == missing.end()) {
+      missing.push_back(g);
+    }
+  }
+  std::vector<Baked> baked(missing.size());
+  const std::size_t threads = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8);
+  std::vector<std::thread> workers;
+  for (std::size_t t = 0; t < threads && t < missing.size(); ++t) {
+    workers.emplace_back([&, t] {
+      for (std::size_t i = t; i < missing.size(); i += threads) baked[i].bake(face, missing[i]);
+    });
+  }
+  for (auto& w : workers) w.join();
+  for (std::size_t i = 0; i < missing.size(); ++i) place(keyOf(faceId, missing[i]), baked[i]);
+}
+
+const AtlasGlyph* GlyphAtlas::place(std::uint64_t key, Baked& baked) {
+  unsigned char* image = baked.image;
+  const int w = baked.w, h = baked.h, xoff = baked.xoff, yoff = baked.yoff;
   AtlasGlyph glyph;
   if (image && w > 0 && h > 0) {
     if (cursorX_ + w + 1 > size_) {

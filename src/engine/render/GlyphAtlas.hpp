@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <unordered_map>
+#include <vector>
 
 namespace engine::gfx {
 
@@ -32,6 +33,9 @@ class GlyphAtlas {
 
   // nullptr only when the atlas is full.
   const AtlasGlyph* glyph(const FontFace& face, int faceId, int glyphIndex);
+  // Bakes the missing ones of these glyphs on several threads, so a new screen's first frame
+  // does not pay for them one by one.
+  void prefetch(const FontFace& face, int faceId, const std::vector<int>& glyphIndices);
   unsigned texture() const { return texture_; }
   int bakedCount() const { return static_cast<int>(glyphs_.size()); }
 
@@ -39,6 +43,8 @@ class GlyphAtlas {
   int size_;
   unsigned texture_ = 0;
   int cursorX_ = 1, cursorY_ = 1, rowHeight_ = 0;
+  struct Baked;
+  const AtlasGlyph* place(std::uint64_t key, Baked& baked);
   std::unordered_map<std::uint64_t, AtlasGlyph> glyphs_;
 };
 

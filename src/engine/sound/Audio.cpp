@@ -8,9 +8,12 @@ Audio* currentAudio = nullptr;
 float listener = 1.0f;
 }  // namespace
 
-Audio::Audio(Runtime& runtime, bool withDevice) {
-  std::string error;
-  if (!clips_.loadRecipes(runtime.contentPath("sounds/recipes.json"), error)) log::error(error);
+Audio::Audio(const std::string& contentDir, bool withDevice) {
+  synthesis_ = std::async(std::launch::async, [this, path = contentDir + "/sounds/recipes.json"] {
+    std::string error;
+    clips_.loadRecipes(path, error);
+    return error;
+  });
   mixer_.setListenerVolume(listener);
   if (withDevice) {
     device_ = std::make_shared<audio::AudioDevice>([](const std::string& line) { log::info(line); });
@@ -24,7 +27,16 @@ Audio::Audio(Runtime& runtime, bool withDevice) {
 }
 
 Audio::~Audio() {
+  if (synthesis_.valid()) synthesis_.wait();
   if (currentAudio == this) currentAudio = nullptr;
+}
+
+const audio::ClipLibrary& Audio::clips() {
+  if (synthesis_.valid()) {
+    const std::string error = synthesis_.get();
+    if (!error.empty()) log::error(error);
+  }
+  return clips_;
 }
 
 Audio* Audio::current() { return currentAudio; }

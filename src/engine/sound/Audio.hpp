@@ -1,6 +1,7 @@
 // Sound for the runtime: the clips synthesised from content, one mixer, and the output (the
 // SDL device in a window, none headless), advanced every frame by game time.
 #pragma once
+#include <future>
 #include <memory>
 #include <string>
 
@@ -13,14 +14,15 @@ namespace engine {
 
 class Audio : public System {
  public:
-  // Headless runs keep the same mixer and taps, with nothing sent to a device.
-  Audio(Runtime& runtime, bool withDevice);
+  // Headless runs keep the same mixer and taps, with nothing sent to a device. The clips are
+  // synthesised in the background from here on; the first use waits for them.
+  Audio(const std::string& contentDir, bool withDevice);
   ~Audio() override;
   static Audio* current();
 
   audio::Mixer& mixer() { return mixer_; }
-  std::shared_ptr<const audio::Clip> clip(const std::string& name) const { return clips_.find(name); }
-  const audio::ClipLibrary& clips() const { return clips_; }
+  std::shared_ptr<const audio::Clip> clip(const std::string& name) { return clips().find(name); }
+  const audio::ClipLibrary& clips();
 
   // The global listener volume; kept when there is no sound system, so settings still apply.
   static float listenerVolume();
@@ -30,6 +32,7 @@ class Audio : public System {
 
  private:
   audio::ClipLibrary clips_;
+  std::future<std::string> synthesis_;  // the error text of the recipes, once done
   audio::Mixer mixer_;
   std::shared_ptr<audio::AudioDevice> device_;
 };
