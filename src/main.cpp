@@ -5,6 +5,7 @@
 #include "GameTypes.hpp"
 #include "engine/app/App.hpp"
 #include "platform/LocalAnalytics.hpp"
+#include "vehicle/DrivingScriptActions.hpp"
 
 int main(int argc, char** argv) {
   engine::AppOptions options;
@@ -16,6 +17,7 @@ int main(int argc, char** argv) {
   std::unique_ptr<platform::LocalAnalytics> analytics;
   engine::GameHooks hooks;
   hooks.registerTypes = registerGameTypes;
+  hooks.addScriptActions = vehicle::addDrivingScriptActions;
   hooks.startServices = [&](const std::string& dataDir) {
     analytics = std::make_unique<platform::LocalAnalytics>(dataDir + "/analytics.jsonl");
     platform::useAnalytics(analytics.get());

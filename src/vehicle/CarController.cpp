@@ -77,7 +77,7 @@ physics::VehicleDesc CarController::describeVehicle() const {
   // The chassis box from the ground up, in the car frame whose origin is the centre of mass.
   d.chassisHalfExtents = bodySize * 0.5f;
   d.chassisCentre = {0.0f, bodyBottom + bodySize.y * 0.5f - rideHeight_, 0.0f};
-  const float travel = suspensionRestLength - gravity / (suspensionStiffness * 4.0f);
+  const float travel = rideHeight_ - wheelRadius;  // connection to wheel centre, at rest
   for (std::size_t i = 0; i < wheels_.size(); ++i) {
     const bool front = i < 2;
     physics::WheelDesc w;
@@ -106,6 +106,10 @@ void CarController::awake() {
   if (drive != "front" && drive != "rear" && drive != "all") {
     engine::log::error("car '" + self.path() + "': drive '" + drive + "' is not front, rear or all; front is used");
     drive = "front";
+  }
+  if (!(suspensionStiffness > 0.0f)) {
+    engine::log::error("car '" + self.path() + "': suspensionStiffness must be positive; 20 is used");
+    suspensionStiffness = 20.0f;
   }
   powered_ = drive == "all" ? 4 : 2;
   // With the springs carrying a quarter of the weight each, the wheel centres sit this far below
@@ -178,6 +182,7 @@ void CarController::changeGear(int gear) {
   if (gear == targetGear()) return;
   targetGear_ = gear;
   shiftTimer_ = std::max(gearShiftDelay, 1e-4f);
+  showLights();
 }
 
 void CarController::toggleDriveReverse() { changeGear(targetGear() < 0 ? 1 : -1); }
@@ -337,7 +342,7 @@ void CarController::describe(engine::TypeRegistry& types) {
       .field("rearRightWheel", &CarController::rearRightWheel)
       .field("brakeLights", &CarController::brakeLights)
       .field("brakeLightGlow", &CarController::brakeLightGlow)
-      .handler("ChangeGear", &CarController::ChangeGear);
+      .handler("ChangeGear", &CarController::changeGear);
 }
 
 }  // namespace vehicle

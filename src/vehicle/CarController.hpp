@@ -85,7 +85,6 @@ class CarController : public engine::Component {
 
   // Starts the gear-change routine towards `gear` (-1 .. top gear): a pause with no drive.
   void changeGear(int gear);
-  void ChangeGear(int gear) { changeGear(gear); }
   // Drive (gear 1) from reverse or neutral, reverse from any forward gear.
   void toggleDriveReverse();
   // Puts the car at `position` (on the ground) facing `rotation`'s forward, at rest, wheels down.
@@ -96,8 +95,6 @@ class CarController : public engine::Component {
 
   engine::physics::VehicleId vehicleId() const { return vehicle_; }
   engine::physics::BodyId body() const;
-  // The physics description made from the fields and the wheel objects.
-  engine::physics::VehicleDesc describeVehicle() const;
 
   static void describe(engine::TypeRegistry& types);
 
@@ -106,6 +103,8 @@ class CarController : public engine::Component {
     engine::Ref<engine::GameObject> object;
     glm::vec3 rest{0.0f};  // in the car object's frame
   };
+  // The physics description made from the fields and the wheel objects.
+  engine::physics::VehicleDesc describeVehicle() const;
   DriveInput readInput();
   void shiftAndRev(float throttle);
   float driveForce(float throttle) const;

@@ -26,8 +26,8 @@ float tiltSteer(float alongLongEdge, float acrossShortEdge, float fullLockDegree
   const float g = std::sqrt(alongLongEdge * alongLongEdge + acrossShortEdge * acrossShortEdge);
   if (g < 1.0f) return 0.0f;  // in free fall or lying flat: no steering
   const float side = acrossShortEdge >= 0.0f ? 1.0f : -1.0f;
-  const float full = std::sin(glm::radians(std::clamp(fullLockDegrees, 1.0f, 89.0f)));
-  return std::clamp(alongLongEdge / g / full * side, -1.0f, 1.0f);
+  const float tilted = glm::degrees(std::asin(std::clamp(alongLongEdge / g, -1.0f, 1.0f)));
+  return std::clamp(tilted / std::clamp(fullLockDegrees, 1.0f, 89.0f) * side, -1.0f, 1.0f);
 }
 
 DriveInput deviceInput() {

@@ -18,8 +18,8 @@ struct DriveInput {
 // Arrows and WASD, space to brake; left stick and triggers; tilt when SteeringSettings::tilt.
 DriveInput deviceInput();
 
-// Steering from the accelerometer reading of a phone held in landscape either way round:
-// the share of gravity along the long edge, full lock at `fullLockDegrees` of tilt.
+// Steering from the accelerometer reading of a phone held in landscape either way round: the
+// tilt about the screen's normal, in proportion up to full lock at `fullLockDegrees`.
 float tiltSteer(float alongLongEdge, float acrossShortEdge, float fullLockDegrees);
 
 }  // namespace vehicle

@@ -2,7 +2,6 @@
 // and the car controller.
 #include "vehicle/DrivingScriptActions.hpp"
 
-#include <cmath>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -10,7 +9,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/app/ScriptRunner.hpp"
-#include "engine/core/Runtime.hpp"
+#include "engine/core/GameObject.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/UiSystem.hpp"
 #include "vehicle/CameraRig.hpp"
@@ -82,13 +81,6 @@ class Fingers {
   long long next_ = 4'000'000'000LL;
 };
 
-GameObject* objectAt(ScriptRunner& script, const std::string& path, std::string& why) {
-  GameObject* o = script.runtime().findByPath(path);
-  if (!o && path.find('/') == std::string::npos) o = script.runtime().find(path);
-  if (!o) why = "no active object at '" + path + "'";
-  return o;
-}
-
 }  // namespace
 
 void addDrivingScriptActions(ScriptRunner& script) {
@@ -128,7 +120,7 @@ void addDrivingScriptActions(ScriptRunner& script) {
   script.addAction("pose", [&script](const std::string& rest, const std::vector<std::string>&) {
     if (rest.empty()) return ActionResult::fail("expected: pose PATH");
     std::string why;
-    GameObject* o = objectAt(script, rest, why);
+    GameObject* o = script.resolveControl(rest, why);
     if (!o) return ActionResult::fail(why);
     const glm::vec3 p = o->position();
     const auto* car = o->getComponent<CarController>();
@@ -145,7 +137,7 @@ void addDrivingScriptActions(ScriptRunner& script) {
     for (int i = 0; ok && i < 4; ++i) ok = ScriptRunner::parseNumber(tail[static_cast<std::size_t>(i)], v[i]);
     if (!ok) return ActionResult::fail("expected: teleport PATH X Y Z YAW");
     std::string why;
-    GameObject* o = objectAt(script, path, why);
+    GameObject* o = script.resolveControl(path, why);
     if (!o) return ActionResult::fail(why);
     auto* car = o->getComponent<CarController>();
     if (!car) return ActionResult::fail("'" + o->path() + "' is not a car (no CarController)");

@@ -20,8 +20,8 @@ class GearButton : public engine::Component, public engine::PointerTarget {
   // The dashboard's button: the last to start.
   static engine::Ref<GearButton> instance;
 
-  std::string driveOn = "gear_d_on", driveOff = "gear_d_off";
-  std::string reverseOn = "gear_r_on", reverseOff = "gear_r_off";
+  std::string driveOn = "hud_gear_d_on", driveOff = "hud_gear_d_off";
+  std::string reverseOn = "hud_gear_r_on", reverseOff = "hud_gear_r_off";
   // Found by name when the scene starts unless the scene sets them.
   engine::Ref<engine::Image> gearD, gearR;
 

@@ -14,8 +14,15 @@ engine::Ref<TouchDriveControls> TouchDriveControls::instance;
 
 namespace {
 
+// Object names of the two layouts: gas, brake, left, right, wheel.
 const char* const layout0[] = {"Gas", "Brake", "Left", "Right", "Steering Wheel"};
 const char* const layout1[] = {"GasUI2", "BrakeUI2", "LeftUI2", "RightUI2", "Steering Wheel UI2"};
+
+const char* const* layoutNames(int layout) {
+  if (layout == 0) return layout0;
+  if (layout == 1) return layout1;
+  return nullptr;
+}
 
 bool held(const engine::Ref<engine::GameObject>& control) {
   engine::GameObject* o = control.get();
@@ -28,12 +35,6 @@ void showIfNeeded(const engine::Ref<engine::GameObject>& control, bool show) {
 }
 
 }  // namespace
-
-const char* const* TouchDriveControls::layoutNames(int layout) {
-  if (layout == 0) return layout0;
-  if (layout == 1) return layout1;
-  return nullptr;
-}
 
 void TouchDriveControls::awake() {
   instance = engine::Ref<TouchDriveControls>::to(this);

@@ -30,8 +30,6 @@ class TouchDriveControls : public engine::Component {
   // The pedals and steering as the fingers hold them now.
   DriveInput input() const;
 
-  // Object names of the two layouts: gas, brake, left, right, wheel.
-  static const char* const* layoutNames(int layout);
   static void describe(engine::TypeRegistry& types);
 
  private:

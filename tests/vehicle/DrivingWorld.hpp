@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <filesystem>
@@ -19,6 +20,7 @@
 #include "engine/graphics/Graphics.hpp"
 #include "engine/graphics/GraphicsTypes.hpp"
 #include "engine/input/Input.hpp"
+#include "engine/sound/Audio.hpp"
 #include "engine/sound/SoundTypes.hpp"
 #include "engine/store/ProgressStore.hpp"
 #include "engine/ui/RectTransform.hpp"
@@ -83,6 +85,8 @@ struct WorldOptions {
   int uiPattern = 0;
   std::string extra;  // more top-level objects, each followed by a comma
   bool steeringWheel = true;
+  bool withSound = false;
+  bool draw = false;  // off-screen GL drawing at 1280x720
   glm::vec3 carPosition{0.0f};
   float carHeading = 0.0f;  // degrees about up
 };
@@ -95,9 +99,10 @@ class DrivingWorld {
     vehicle::SteeringSettings::tilt = false;
     vehicle::SteeringSettings::steeringWheel = options.steeringWheel;
     const std::filesystem::path source = std::filesystem::path(CARPARK_SOURCE_DIR) / "content";
-    for (const char* shared : {"templates", "materials.json", "sprites.json", "sounds"}) {
+    for (const char* shared : {"templates", "materials.json", "sprites.json", "sounds", "shaders", "models"}) {
       std::filesystem::create_symlink(source / shared, content.path() / shared);
     }
+    std::filesystem::create_symlink(std::filesystem::path(CARPARK_BUILD_DIR) / "content" / "fonts", content.path() / "fonts");
     content.write("build.json", R"({"scenes": ["Drive"]})");
     content.write("scenes/Drive.json", std::string(R"({"objects": [)") + ground() + options.extra + hud +
                                            R"(, {"name": "PlayerCar", "template": ")" + options.car + R"(", "position": [)" +
@@ -117,15 +122,30 @@ class DrivingWorld {
     ui = std::make_unique<engine::UiSystem>(*runtime);
     engine::UiSystem::setCurrent(ui.get());
     ui->setScreenSize(1280, 720);
-    graphics = std::make_unique<engine::Graphics>(*runtime, *ui, nullptr);
+    std::unique_ptr<engine::gfx::GraphicsContext> context;
+    if (options.draw) {
+      setenv("MESA_GLES_VERSION_OVERRIDE", "3.0", 1);
+      engine::gfx::ContextOptions gl;
+      gl.headless = true;
+      std::string error;
+      context = engine::gfx::GraphicsContext::create(gl, error);
+      EXPECT_TRUE(context) << error;
+    }
+    graphics = std::make_unique<engine::Graphics>(*runtime, *ui, std::move(context));
+    if (options.draw) runtime->addSystem(graphics.get());
     physics = std::make_unique<engine::Physics>(*runtime);
     runtime->addSystem(physics.get());
+    if (options.withSound) {
+      audio = std::make_unique<engine::Audio>(content.str(), false);
+      runtime->addSystem(audio.get());
+    }
     runtime->loadBuildOrder();
     EXPECT_TRUE(runtime->loadSceneNow("Drive"));
     frames(1);
   }
   ~DrivingWorld() {
     runtime.reset();
+    audio.reset();
     physics.reset();
     graphics.reset();
     engine::UiSystem::setCurrent(nullptr);
@@ -180,6 +200,7 @@ class DrivingWorld {
   std::unique_ptr<engine::UiSystem> ui;
   std::unique_ptr<engine::Graphics> graphics;
   std::unique_ptr<engine::Physics> physics;
+  std::unique_ptr<engine::Audio> audio;
 
  private:
   std::map<std::string, std::pair<long long, glm::vec2>> fingers_;

@@ -135,15 +135,17 @@ class Checker {
     }
   }
 
-  // Every corner of every solid part lies inside one of the zone's triggers, clear of its faces.
+  // Every corner of every solid part lies inside one of the zone's triggers, clear of its sides;
+  // zone and obstacle may share the ground.
   static bool surrounds(const Node& zone, const Node& obstacle) {
+    const glm::vec3 clear(-0.05f, 0.001f, -0.05f);
     for (const Shape& solid : obstacle.shapes) {
       if (solid.trigger) continue;
       const bool inside = std::any_of(zone.shapes.begin(), zone.shapes.end(), [&](const Shape& z) {
         if (!z.trigger) return false;
         for (int corner = 0; corner < 8; ++corner) {
           const glm::vec3 sign((corner & 1) ? 1.0f : -1.0f, (corner & 2) ? 1.0f : -1.0f, (corner & 4) ? 1.0f : -1.0f);
-          if (!z.contains(solid.centre + solid.rotation * (sign * solid.half), -0.05f)) return false;
+          if (!z.contains(solid.centre + solid.rotation * (sign * solid.half), clear)) return false;
         }
         return true;
       });

@@ -12,9 +12,10 @@ namespace engine::levelcheck {
 // The smallest car the game offers: a bay must let it touch all four markers at once.
 inline constexpr float smallestCarWidth = 1.7f;
 inline constexpr float smallestCarLength = 4.0f;
-// Trigger volumes see the car only where they reach its body, above the wheels and below the roof.
-inline constexpr float bodyBottom = 0.5f;
-inline constexpr float bodyTop = 1.0f;
+// Trigger volumes see a car only where they reach its body or its parking sensor: every car's body
+// starts about 0.3 m up and every sensor ends 0.7 m up, so a volume must cover part of this band.
+inline constexpr float bodyBottom = 0.35f;
+inline constexpr float bodyTop = 0.65f;
 inline constexpr std::size_t objectBudget = 300;
 inline constexpr std::size_t leastSpawnPoints = 5;
 

@@ -1,4 +1,5 @@
-// Reads level files into world-space nodes, mirroring how the object builder places objects.
+// Reads level files into world-space nodes: children placed relative to their parents, embedded
+// templates' roots moved by the embedding object, as the object builder places them.
 // Depends on nlohmann-json, glm, the engine's JSON reader and mesh library.
 #include "LevelTree.hpp"
 
@@ -294,7 +295,7 @@ float Shape::groundDistance(float x, float z) const {
   return glm::length(d);
 }
 
-bool Shape::contains(const glm::vec3& point, float margin) const {
+bool Shape::contains(const glm::vec3& point, const glm::vec3& margin) const {
   const glm::vec3 local = glm::inverse(rotation) * (point - centre);
   return glm::all(glm::lessThanEqual(glm::abs(local), half + margin));
 }

@@ -36,8 +36,8 @@ struct Shape {
   glm::vec3 aabbMax() const;
   // Distance on the ground plane from (x, z) to the shape's outline seen from above.
   float groundDistance(float x, float z) const;
-  // Whether `point` lies inside the box, grown by `margin` on every side.
-  bool contains(const glm::vec3& point, float margin = 0.0f) const;
+  // Whether `point` lies inside the box grown by `margin` along each of its own axes.
+  bool contains(const glm::vec3& point, const glm::vec3& margin = glm::vec3(0.0f)) const;
 };
 
 struct Node {

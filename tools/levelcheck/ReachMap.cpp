@@ -10,15 +10,12 @@ namespace engine::levelcheck {
 namespace {
 
 using Rgb = std::array<std::uint8_t, 3>;
-constexpr int pixelsPerCell = 2;
+constexpr int pixelsPerCell = 4;
 
 Rgb colourOf(const ReachGrid& grid, std::size_t cell) {
-  switch (grid.kind[cell]) {
-    case ReachGrid::Solid: return {110, 110, 118};
-    case ReachGrid::OutOfBounds: return {170, 60, 50};
-    case ReachGrid::Free: return grid.reached[cell] ? Rgb{226, 226, 214} : Rgb{40, 60, 40};
-    default: return {0, 0, 0};
-  }
+  if (grid.kind[cell] == ReachGrid::Solid) return {110, 110, 118};
+  if (grid.kind[cell] == ReachGrid::OutOfBounds) return {170, 60, 50};
+  return grid.reached[cell] ? Rgb{226, 226, 214} : Rgb{40, 60, 40};
 }
 
 Rgb colourOf(char what) {
@@ -39,8 +36,9 @@ bool writeMap(const ReachGrid& grid, const std::string& pngPath, std::string& er
   const auto put = [&](int cellX, int cellZ, const Rgb& c, int grow) {
     for (int dz = -grow; dz < pixelsPerCell + grow; ++dz) {
       for (int dx = -grow; dx < pixelsPerCell + grow; ++dx) {
-        const int px = cellX * pixelsPerCell + dx;
-        const int py = (grid.depth - 1 - cellZ) * pixelsPerCell + dz;  // north up
+        // As seen from above with +z up the picture: +x then runs to the left.
+        const int px = (grid.width - 1 - cellX) * pixelsPerCell + dx;
+        const int py = (grid.depth - 1 - cellZ) * pixelsPerCell + dz;
         if (px < 0 || py < 0 || px >= w || py >= h) continue;
         const std::size_t at = (static_cast<std::size_t>(py) * static_cast<std::size_t>(w) + static_cast<std::size_t>(px)) * 3;
         for (int i = 0; i < 3; ++i) rgb[at + static_cast<std::size_t>(i)] = c[static_cast<std::size_t>(i)];

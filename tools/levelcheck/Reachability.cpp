@@ -19,14 +19,8 @@ bool blocks(const Node& node, const Shape& shape) {
   return shape.aabbMax().y > blockLow && shape.aabbMin().y < blockHigh;
 }
 
-struct Place {
-  std::string path;
-  glm::vec3 point;
-  char what;
-};
-
-std::vector<Place> places(const Level& level) {
-  std::vector<Place> out;
+std::vector<ReachGrid::Target> places(const Level& level) {
+  std::vector<ReachGrid::Target> out;
   const auto node = [&](int i) -> const Node& { return level.nodes[static_cast<std::size_t>(i)]; };
   const auto centreOf = [](const Node& n) {
     for (const Shape& s : n.shapes) {
@@ -110,14 +104,22 @@ void checkReachability(const Level& level, std::vector<Problem>& problems, Reach
   if (starts.empty()) return;  // the content checks say so
   const Node& start = level.nodes[static_cast<std::size_t>(starts.front())];
 
+  // The grid spans what can stop the car and every place it must reach; open ground beyond
+  // them (the lawn under the whole level) adds nothing.
+  ReachGrid grid;
+  grid.targets = places(level);
   glm::vec2 lo(start.position.x, start.position.z), hi = lo;
   for (const Node& n : level.nodes) {
     for (const Shape& s : n.shapes) {
+      if (!blocks(n, s)) continue;
       lo = glm::min(lo, glm::vec2(s.aabbMin().x, s.aabbMin().z));
       hi = glm::max(hi, glm::vec2(s.aabbMax().x, s.aabbMax().z));
     }
   }
-  ReachGrid grid;
+  for (const auto& p : grid.targets) {
+    lo = glm::min(lo, glm::vec2(p.point.x, p.point.z));
+    hi = glm::max(hi, glm::vec2(p.point.x, p.point.z));
+  }
   grid.minX = lo.x - gridCell;
   grid.minZ = lo.y - gridCell;
   grid.width = static_cast<int>(std::ceil((hi.x - lo.x) / gridCell)) + 2;
@@ -137,14 +139,12 @@ void checkReachability(const Level& level, std::vector<Problem>& problems, Reach
 
   const auto blockerOf = [&](int cell) { return level.nodes[static_cast<std::size_t>(grid.blocker[static_cast<std::size_t>(cell)])].path; };
   const int from = grid.cellOf(start.position.x, start.position.z);
-  const auto targets = places(level);
-  for (const Place& p : targets) grid.targets.push_back({p.point, p.what});
   if (grid.blocker[static_cast<std::size_t>(from)] >= 0) {
     problems.push_back({start.path, "a car cannot stand at the start: within " + metres(carHalfWidth) +
                                         " m of " + blockerOf(from)});
   } else {
     fill(grid, from);
-    for (const Place& p : targets) {
+    for (const auto& p : grid.targets) {
       const int cell = grid.cellOf(p.point.x, p.point.z);
       if (cell < 0) {
         problems.push_back({p.path, "lies off the level's ground"});
@@ -156,8 +156,8 @@ void checkReachability(const Level& level, std::vector<Problem>& problems, Reach
       }
     }
   }
-  if (!targets.empty() && targets.front().what == 'B') {
-    const glm::vec3 toBay = targets.front().point - start.position;
+  if (!grid.targets.empty() && grid.targets.front().what == 'B') {
+    const glm::vec3 toBay = grid.targets.front().point - start.position;
     const glm::vec3 ahead = start.forward();
     if (ahead.x * toBay.x + ahead.z * toBay.z < 0.0f) problems.push_back({start.path, "faces away from the first bay"});
   }

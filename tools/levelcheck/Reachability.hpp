@@ -16,8 +16,9 @@ inline constexpr float blockLow = 0.2f;
 inline constexpr float blockHigh = 1.5f;
 
 struct ReachGrid {
-  enum Kind : char { Outside, Free, Solid, OutOfBounds };
+  enum Kind : char { Free, Solid, OutOfBounds };
   struct Target {
+    std::string path;
     glm::vec3 point;
     char what;  // 'B' bay, 'L' checkpoint, 'R' respawn point, 'F' finish, 'C' cash spawn point
   };

@@ -53,25 +53,35 @@ def slider(name, anchor, pos, lo, hi, value, call, width=420):
              "onValueChanged": [{"target": "GameController", "call": call}]}]}
 
 GC = "GameController"
+def pedal(name, anchor, pos, size, sprite, pivot):
+    # Held, not clicked: a button with no bindings is something a finger can hold.
+    return button(name, anchor, pos, size, sprite, pivot=pivot)
+
+def wheel(name):
+    return {"name": name, "components": [rect([0, 1], [40, -40], [250, 250], [0, 1]), {"type": "SteeringWheelControl"}]}
+
+# Every control starts active: the touch controls bind them by name as they wake, then the
+# controller shows the stored layout and the controls show the steering mode's own.
 # Layout 0: wheel bottom-left, brake and gas bottom-right (gas outermost, taller).
 layout0 = [
-    image("Steering Wheel", [0, 1], [40, -40], [250, 250], "hud_wheel", pivot=[0, 1]),
-    image("Brake", [1, 1], [-200, -40], [130, 150], "hud_brake", pivot=[1, 1]),
-    image("Gas", [1, 1], [-40, -40], [130, 210], "hud_gas", pivot=[1, 1]),
-    image("Left", [0, 1], [40, -40], [130, 130], "hud_left", pivot=[0, 1], active=False),
-    image("Right", [0, 1], [200, -40], [130, 130], "hud_right", pivot=[0, 1], active=False),
+    wheel("Steering Wheel"),
+    pedal("Brake", [1, 1], [-200, -40], [130, 150], "hud_brake", [1, 1]),
+    pedal("Gas", [1, 1], [-40, -40], [130, 210], "hud_gas", [1, 1]),
+    pedal("Left", [0, 1], [40, -40], [130, 130], "hud_left", [0, 1]),
+    pedal("Right", [0, 1], [200, -40], [130, 130], "hud_right", [0, 1]),
 ]
+# Layout 1: left and right arrows bottom-left, brake and gas bottom-right.
 layout1 = [
-    image("Steering Wheel UI2", [0, 1], [40, -40], [250, 250], "hud_wheel", pivot=[0, 1], active=False),
-    image("LeftUI2", [0, 1], [40, -40], [140, 140], "hud_left", pivot=[0, 1]),
-    image("RightUI2", [0, 1], [210, -40], [140, 140], "hud_right", pivot=[0, 1]),
-    image("BrakeUI2", [1, 1], [-210, -40], [140, 140], "hud_brake", pivot=[1, 1]),
-    image("GasUI2", [1, 1], [-40, -40], [140, 200], "hud_gas", pivot=[1, 1]),
+    wheel("Steering Wheel UI2"),
+    pedal("LeftUI2", [0, 1], [40, -40], [140, 140], "hud_left", [0, 1]),
+    pedal("RightUI2", [0, 1], [210, -40], [140, 140], "hud_right", [0, 1]),
+    pedal("BrakeUI2", [1, 1], [-210, -40], [140, 140], "hud_brake", [1, 1]),
+    pedal("GasUI2", [1, 1], [-40, -40], [140, 200], "hud_gas", [1, 1]),
 ]
 bay_marks = []
 for i in range(5):
     bay_marks.append(image("Bay%d" % (i + 1), [0, 0.5], [i * 52, 0], [44, 44], "hud_bay", pivot=[0, 0.5],
-                           active=False, children=[image("Done", [0.5, 0.5], [0, 0], [44, 44], "hud_bay_done")]))
+                           active=False, children=[image("Done", [0.5, 0.5], [0, 0], [44, 44], "hud_bay_done", active=False)]))
 settings_panel = {
     "name": "SettingsPanel", "active": False,
     "components": [stretch(), {"type": "Image", "sprite": "shade"}],
@@ -101,10 +111,12 @@ for name, title in [("PausePanel", "PAUSED"), ("GameComplete", "LEVEL COMPLETE")
                           "children": [image("Card", [0.5, 0.5], [0, 0], [620, 380], "panel", children=[
                               {"name": "Title", "components": [rect([0.5, 0], [0, 60], [560, 60]), {"type": "Text", "text": title, "fontSize": 44}]}])]})
 hud = [
+    {"name": "DragArea", "components": [stretch(), {"type": "CameraDragArea"}]},
     *layout0, *layout1,
     {"name": "TouchControls", "components": [{"type": "TouchDriveControls"}]},
-    button("Gear_D", [1, 1], [-40, -270], [96, 96], "hud_gear_d_on", pivot=[1, 1], calls=[(GC, "GamePlay.ChangeGear", None)]),
-    button("Gear_R", [1, 1], [-150, -270], [96, 96], "hud_gear_r_off", pivot=[1, 1], calls=[(GC, "GamePlay.ChangeGear", None)]),
+    # D and R each select their gear; a respawn presses D, which must never mean reverse.
+    button("Gear_D", [1, 1], [-40, -270], [96, 96], "hud_gear_d_on", pivot=[1, 1], calls=[("Canvas/GearSwitch", "GearButton.Drive", None)]),
+    button("Gear_R", [1, 1], [-150, -270], [96, 96], "hud_gear_r_off", pivot=[1, 1], calls=[("Canvas/GearSwitch", "GearButton.Reverse", None)]),
     {"name": "GearSwitch", "components": [{"type": "GearButton", "gearD": "Canvas/Gear_D", "gearR": "Canvas/Gear_R",
                                            "driveOn": "hud_gear_d_on", "driveOff": "hud_gear_d_off",
                                            "reverseOn": "hud_gear_r_on", "reverseOff": "hud_gear_r_off"}]},
@@ -118,7 +130,7 @@ hud = [
     {"name": "Lifes", "components": [rect([1, 0], [-24, 110], [170, 50], [1, 0])], "children": [
         button("Life%d" % i, [0, 0.5], [i * 58, 0], [50, 50], "hud_life", pivot=[0, 0.5]) for i in range(3)]},
     {"name": "ParkingPointImages", "components": [rect([0.5, 0], [0, 40], [260, 48], [0.5, 0])], "children": bay_marks},
-    button("CamToggle", [1, 0], [-24, 176], [96, 96], "hud_camera", pivot=[1, 0], calls=[(GC, "GamePlay.CameraToggle", None)],
+    button("CamToggle", [1, 0], [-270, 24], [72, 72], "hud_camera", pivot=[1, 0], calls=[(GC, "GamePlay.CameraToggle", None)],
            ) | {"children": [image("FollowMark", [1, 0], [0, 0], [30, 30], "hud_dot", pivot=[1, 0], active=False)]},
     settings_panel,
     *hidden_panels,

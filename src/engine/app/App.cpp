@@ -68,12 +68,6 @@ std::string defaultContentDir() {
   return dir;
 }
 
-void registerEngineTypes(Runtime& runtime) {
-  registerUiTypes(runtime.types());
-  registerGraphicsTypes(runtime.types());
-  registerSoundTypes(runtime.types());
-  registerDynamicsTypes(runtime.types());
-}
 
 // Window drawing or off-screen drawing; headless may go on without any when GL is missing.
 std::unique_ptr<gfx::GraphicsContext> openContext(bool headless, bool& fatal) {
@@ -131,6 +125,13 @@ void routePointer(const SDL_Event& e, UiSystem& ui, gfx::GraphicsContext* contex
 }
 
 }  // namespace
+
+void registerEngineTypes(Runtime& runtime) {
+  registerUiTypes(runtime.types());
+  registerGraphicsTypes(runtime.types());
+  registerSoundTypes(runtime.types());
+  registerDynamicsTypes(runtime.types());
+}
 
 std::string usage() {
   return "usage: carpark [--headless] [--frames N] [--script FILE] [--seed N] [--data-dir DIR] [--content DIR]\n"

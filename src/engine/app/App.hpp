@@ -37,5 +37,7 @@ struct GameHooks {
 };
 
 int runApp(const AppOptions& options, const GameHooks& hooks);
+// Every component type of the engine, for runtimes built outside runApp (tests, tools).
+void registerEngineTypes(Runtime& runtime);
 
 }  // namespace engine

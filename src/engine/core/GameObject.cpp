@@ -59,7 +59,7 @@ glm::vec3 GameObject::forward() const { return rotation() * glm::vec3(0.0f, 0.0f
 glm::vec3 GameObject::right() const { return rotation() * glm::vec3(1.0f, 0.0f, 0.0f); }
 glm::vec3 GameObject::up() const { return rotation() * glm::vec3(0.0f, 1.0f, 0.0f); }
 
-void GameObject::setParent(GameObject* parent) {
+void GameObject::setParent(GameObject* parent, bool keepWorldPose) {
   if (parent == parent_) return;
   for (GameObject* p = parent; p; p = p->parent_) {
     if (p == this) throw BrokenScene("object '" + path() + "' cannot become a child of its own descendant");
@@ -81,8 +81,10 @@ void GameObject::setParent(GameObject* parent) {
   } else if (wasLive) {
     runtime_->attachRoot(self);
   }
-  setPosition(worldPos);
-  setRotation(worldRot);
+  if (keepWorldPose) {
+    setPosition(worldPos);
+    setRotation(worldRot);
+  }
   const bool nowLive = runtime_->isLive(*this);
   const bool nowActive = nowLive && activeInHierarchy();
   if (!wasActive && nowActive) runtime_->wakeTree(*this);

@@ -50,8 +50,9 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   glm::vec3 up() const;
 
   GameObject* parent() const { return parent_; }
-  // Re-parents at once, keeping the world pose; nullptr makes it a top-level object of its scene.
-  void setParent(GameObject* parent);
+  // Re-parents at once, keeping the world pose (or, without it, the local values as they are);
+  // nullptr makes it a top-level object of its scene.
+  void setParent(GameObject* parent, bool keepWorldPose = true);
   std::size_t childCount() const { return children_.size(); }
   const std::vector<std::shared_ptr<GameObject>>& children() const { return children_; }
   GameObject& child(long long index) const;  // throws BrokenScene outside the range

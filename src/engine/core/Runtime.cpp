@@ -144,10 +144,7 @@ GameObject& Runtime::instantiate(const Template& tmpl, const glm::vec3& position
   if (parent) {
     const bool wasActive = object->active_;
     object->active_ = false;  // wake once, after it has its place
-    object->setParent(parent);
-    object->localPosition = position;
-    object->localRotation = rotation;
-    object->setPosition(parent->worldMatrix() * glm::vec4(position, 1.0f));
+    object->setParent(parent, false);
     object->setActive(wasActive);
   } else {
     attachRoot(object);
@@ -394,6 +391,10 @@ void Runtime::runRoutines() {
       routines_.erase(routines_.begin() + static_cast<long>(i));
     }
   }
+}
+
+float Runtime::physicsAlpha() const {
+  return static_cast<float>(std::clamp(physicsAccumulator_ / time_.fixedDeltaTime, 0.0, 1.0));
 }
 
 void Runtime::frame(float deltaSeconds) {

@@ -131,6 +131,8 @@ class Runtime {
   // One whole frame: starts, physics steps, per-frame hooks, delayed handlers, routines,
   // late hooks, systems' drawing and sound, then removals and scene change.
   void frame(float deltaSeconds);
+  // How far game time has gone past the last physics step, as a fraction of a step.
+  float physicsAlpha() const;
 
   // Runs `call` for a hook or handler of `component`; a broken scene stops it with an error line.
   bool guard(const Component* component, std::string_view what, const std::function<void()>& call);

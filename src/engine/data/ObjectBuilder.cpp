@@ -108,7 +108,7 @@ std::shared_ptr<GameObject> buildObject(const nlohmann::json& spec, LoadContext&
     if (!spec["children"].is_array()) ctx.fail("expected an array of objects");
     for (std::size_t i = 0; i < spec["children"].size(); ++i) {
       LoadContext::Scope item(ctx, i);
-      buildObject(spec["children"][i], ctx)->setParent(object.get());
+      buildObject(spec["children"][i], ctx)->setParent(object.get(), false);  // file values are local
     }
   }
   return object;

@@ -43,6 +43,14 @@ void Collider::awake() {
   desc.rotation = self.rotation();
   desc.friction = friction;
   if (isTrigger) desc.attachTo = physics->bodyAbove(self);  // rides along with a moving parent
+  if (desc.attachTo) {
+    // An attached trigger is placed relative to the body that carries it.
+    if (auto carrier = physics->world().pose(desc.attachTo)) {
+      const glm::quat back = glm::inverse(carrier->rotation);
+      desc.position = back * (desc.position - carrier->position);
+      desc.rotation = back * desc.rotation;
+    }
+  }
   userId_ = physics->newUserId();
   desc.userId = userId_;
   body_ = physics->world().createBody(desc);

@@ -56,11 +56,7 @@ physics::BodyId Physics::bodyAbove(GameObject& object) {
   return {};
 }
 
-float Physics::interpolation() const {
-  const auto& t = runtime_.time();
-  const double since = t.time - lastStepTime_;
-  return static_cast<float>(std::clamp(since / t.fixedDeltaTime, 0.0, 1.0));
-}
+float Physics::interpolation() const { return runtime_.physicsAlpha(); }
 
 GameObject* Physics::partOf(const Binding& binding, int child) const {
   if (child >= 0 && static_cast<std::size_t>(child) < binding.parts.size()) {
@@ -107,7 +103,6 @@ void Physics::physicsStep() {
     if (rb->isKinematic) rb->syncFromObject();
   }
   world_.step();
-  lastStepTime_ = runtime_.time().time;
   for (Rigidbody* rb : bodies) {
     if (rb->isKinematic) continue;
     if (auto pose = world_.pose(rb->body())) {

@@ -63,7 +63,6 @@ class Physics : public System {
   std::map<std::uint64_t, Binding> bindings_;
   std::map<const GameObject*, std::uint64_t> owners_;
   std::uint64_t nextUserId_ = 1;
-  double lastStepTime_ = 0.0;
 };
 
 }  // namespace engine

@@ -1,0 +1,219 @@
+// The level validator run as a designer runs it: on the game's levels, and on small broken level
+// files that each must give the line naming what is wrong. Needs the built levelcheck binary.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <sys/wait.h>
+
+#include <nlohmann/json.hpp>
+
+#include "support/TempDir.hpp"
+
+using nlohmann::json;
+using testing_support::TempDir;
+
+namespace {
+
+struct Run {
+  int exitCode = -1;
+  std::string output;
+};
+
+Run levelcheck(const std::string& arguments) {
+  const std::string binary = std::string(CARPARK_BUILD_DIR) + "/tools/levelcheck/levelcheck";
+  Run run;
+  if (!std::filesystem::exists(binary)) {
+    run.output = binary + " is not built";
+    return run;
+  }
+  FILE* pipe = popen((binary + " " + arguments + " 2>&1").c_str(), "r");
+  if (!pipe) return run;
+  std::array<char, 4096> buffer{};
+  while (std::fgets(buffer.data(), buffer.size(), pipe)) run.output += buffer.data();
+  const int status = pclose(pipe);
+  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
+}
+
+json trigger(json size, json center = json::array({0, 1.25, 0})) {
+  return {{"type", "BoxCollider"}, {"isTrigger", true}, {"center", center}, {"size", size}};
+}
+
+json bay(const std::string& name, json position, double yaw, bool active) {
+  json markers = json::array();
+  const char* tags[] = {"P1", "P2", "P3", "P4"};
+  const double corners[4][2] = {{-0.7, 1.4}, {0.7, 1.4}, {0.7, -1.4}, {-0.7, -1.4}};
+  for (int i = 0; i < 4; ++i) {
+    markers.push_back({{"name", tags[i]}, {"tag", tags[i]}, {"position", {corners[i][0], 0.75, corners[i][1]}},
+                       {"components", {trigger({0.3, 1.5, 0.3}, {0, 0, 0})}}});
+  }
+  json b = {{"name", name}, {"position", position}, {"rotation", {0, yaw, 0}}, {"children", markers}};
+  if (!active) b["active"] = false;
+  return b;
+}
+
+json solid(const std::string& name, json position, json scale) {
+  return {{"name", name}, {"position", position}, {"scale", scale},
+          {"components", {{{"type", "BoxCollider"}}, {{"type", "MeshRenderer"}}}}};
+}
+
+// A 24 x 24 m walled yard holding one of everything, which the validator passes.
+json tinyLevel() {
+  json spawns = json::array();
+  for (int i = 0; i < 5; ++i) spawns.push_back({{"name", "Cash" + std::to_string(i + 1)}, {"position", {-4 + 2 * i, 0.6, -3}}});
+  json children = {
+      {{"name", "Ground"}, {"position", {0, -0.25, 0}}, {"scale", {40, 0.5, 40}}, {"components", {{{"type", "BoxCollider"}}}}},
+      solid("WallNorth", {0, 0.6, 12.3}, {25.2, 1.2, 0.6}),
+      solid("WallSouth", {0, 0.6, -12.3}, {25.2, 1.2, 0.6}),
+      solid("WallWest", {-12.3, 0.6, 0}, {0.6, 1.2, 24}),
+      solid("WallEast", {12.3, 0.6, 0}, {0.6, 1.2, 24}),
+      {{"name", "OffEast"}, {"tag", "GO"}, {"position", {10.5, 1.25, 0}}, {"scale", {3, 2.5, 24}},
+       {"components", {{{"type", "BoxCollider"}, {"isTrigger", true}}}}},
+      {{"name", "TotalParkings"}, {"children", {bay("Bay1", {0, 0, 7}, 0, true), bay("Bay2", {-6, 0, 7}, 90, false)}}},
+      {{"name", "Start"}, {"tag", "PlayerPos"}, {"position", {0, 0, -8}}},
+      {{"name", "Checkpoint"}, {"tag", "life"}, {"components", {trigger({6, 2.5, 1})}},
+       {"children", {{{"name", "Respawn"}, {"position", {0, 0, 1}}}, {{"name", "Effect"}, {"active", false}}}}},
+      {{"name", "Cone"}, {"tag", "hurdle"}, {"position", {6, 0, -8}},
+       {"components", {{{"type", "BoxCollider"}, {"center", {0, 0.4, 0}}, {"size", {0.4, 0.8, 0.4}}}, {{"type", "MeshRenderer"}, {"mesh", "cone"}}}},
+       {"children", {{{"name", "warning"}, {"tag", "hurdle"}, {"components", {trigger({1.6, 1.5, 1.6}, {0, 0.75, 0})}}}}}},
+      {{"name", "Finish"}, {"tag", "finish"}, {"position", {-6, 0, -8}}, {"components", {trigger({4, 2.5, 1})}},
+       {"children", {{{"name", "Burst"}, {"active", false}}}}},
+      {{"name", "CashSpawnPoints"}, {"children", spawns}},
+  };
+  return {{"objects", {{{"name", "Tiny"}, {"children", children}}}}};
+}
+
+json& child(json& level, const std::string& name) {
+  for (auto& c : level["objects"][0]["children"]) {
+    if (c["name"] == name) return c;
+  }
+  throw std::runtime_error("no child " + name);
+}
+
+struct BrokenCase {
+  const char* what;
+  std::function<void(json&)> breakIt;
+  const char* line;
+};
+void PrintTo(const BrokenCase& c, std::ostream* out) { *out << c.what; }
+
+const BrokenCase brokenCases[] = {
+    {"a bay without its third marker",
+     [](json& l) { child(l, "TotalParkings")["children"][1]["children"].erase(2); },
+     "Case.json: TotalParkings/Bay2: no marker tagged \"P3\""},
+    {"two start markers",
+     [](json& l) { l["objects"][0]["children"].push_back({{"name", "Start2"}, {"tag", "PlayerPos"}, {"position", {3, 0, -8}}}); },
+     "Case.json: 2 objects tagged \"PlayerPos\" (Start, Start2); a level has one"},
+    {"too few spawn points",
+     [](json& l) {
+       auto& spawns = child(l, "CashSpawnPoints")["children"];
+       spawns.erase(spawns.begin() + 3, spawns.end());
+     },
+     "Case.json: CashSpawnPoints: 3 spawn points; the spawner needs at least 5"},
+    {"a bay walled off",
+     [](json& l) {
+       auto& c = l["objects"][0]["children"];
+       c.push_back(solid("PenNorth", {-6, 0.6, 11}, {6, 1.2, 0.6}));
+       c.push_back(solid("PenSouth", {-6, 0.6, 3}, {6, 1.2, 0.6}));
+       c.push_back(solid("PenWest", {-9.3, 0.6, 7}, {0.6, 1.2, 8.6}));
+       c.push_back(solid("PenEast", {-2.7, 0.6, 7}, {0.6, 1.2, 8.6}));
+     },
+     "Case.json: TotalParkings/Bay2: not reachable from PlayerPos"},
+    {"an out-of-bounds volume that is solid",
+     [](json& l) { child(l, "OffEast")["components"][0]["isTrigger"] = false; },
+     "Case.json: OffEast: out-of-bounds volume is not a trigger"},
+    {"an obstacle without a warning zone",
+     [](json& l) { child(l, "Cone").erase("children"); },
+     "Case.json: Cone: obstacle has no warning zone (a child \"warning\" with a trigger collider)"},
+    {"a warning zone smaller than its obstacle",
+     [](json& l) { child(l, "Cone")["children"][0]["components"][0]["size"] = {0.3, 1.5, 1.6}; },
+     "Case.json: Cone/warning: warning zone does not surround its obstacle"},
+    {"the first bay hidden",
+     [](json& l) { child(l, "TotalParkings")["children"][0]["active"] = false; },
+     "Case.json: TotalParkings/Bay1: starts hidden; the first bay must start active"},
+    {"markers too far apart for a car",
+     [](json& l) {
+       for (auto& m : child(l, "TotalParkings")["children"][0]["children"]) m["position"][0] = m["position"][0].get<double>() * 2;
+     },
+     "Case.json: TotalParkings/Bay1: markers lie 2.50 x 2.50 m apart; a 1.70 x 4.00 m car standing in the bay cannot touch all four"},
+    {"a checkpoint without its effect",
+     [](json& l) { child(l, "Checkpoint")["children"].erase(1); },
+     "Case.json: Checkpoint: checkpoint has 1 child; child 0 is the respawn point and child 1 the pick-up effect"},
+    {"a volume above the cars",
+     [](json& l) { child(l, "OffEast")["position"][1] = 3.0; },
+     "Case.json: OffEast: trigger spans y 1.75 to 4.25 m, clear of a car's body (0.35 to 0.65 m): the car passes it unseen"},
+    {"a start facing away from the first bay",
+     [](json& l) { child(l, "Start")["rotation"] = {0, 180, 0}; },
+     "Case.json: Start: faces away from the first bay"},
+    {"a start against a wall",
+     [](json& l) { child(l, "Start")["position"] = {0, 0, -11.5}; },
+     "Case.json: Start: a car cannot stand at the start: within 0.90 m of WallSouth"},
+    {"an embedded template that does not exist",
+     [](json& l) { l["objects"][0]["children"].push_back({{"template", "props/NoSuchProp"}, {"name", "Ghost"}}); },
+     "Case.json: Ghost: template 'props/NoSuchProp': "},
+    {"a renderer naming a model that does not exist",
+     [](json& l) { child(l, "Cone")["components"][1]["mesh"] = "model:no_such_model"; },
+     "Case.json: Cone: MeshRenderer: mesh \"model:no_such_model\": "},
+};
+
+class BrokenLevel : public ::testing::TestWithParam<BrokenCase> {};
+
+}  // namespace
+
+TEST(LevelCheck, TheGamesLevelsPassWithEveryKindOfContent) {
+  TempDir maps;
+  const std::string levels = std::string(CARPARK_SOURCE_DIR) + "/content/templates/levels/";
+  const auto run = levelcheck("--map '" + maps.str() + "' " + levels + "Level00.json " + levels + "Level01.json " +
+                              levels + "Level02.json");
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  for (const char* name : {"Level00", "Level01", "Level02"}) {
+    const auto at = run.output.find(std::string(name) + ".json: ok (");
+    ASSERT_NE(at, std::string::npos) << run.output;
+    const std::string line = run.output.substr(at, run.output.find('\n', at) - at);
+    for (const char* none : {" 0 obstacles", " 0 out-of-bounds", " 0 checkpoints", " 0 finishes"}) {
+      EXPECT_EQ(line.find(none), std::string::npos) << line;
+    }
+    EXPECT_TRUE(std::filesystem::file_size(maps.file(std::string(name) + ".png")) > 1000) << name;
+  }
+}
+
+TEST(LevelCheck, TheSmallFixtureLevelPasses) {
+  TempDir dir;
+  dir.write("templates/levels/Case.json", tinyLevel().dump(1));
+  const auto run = levelcheck(dir.file("templates/levels/Case.json"));
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_EQ(run.output.rfind("Case.json: ok (2 bays, 1 obstacle, 1 out-of-bounds volume, 1 checkpoint, 5 cash spawn points, 1 finish,", 0), 0u)
+      << run.output;
+}
+
+TEST_P(BrokenLevel, GivesTheLineNamingTheFault) {
+  TempDir dir;
+  json level = tinyLevel();
+  GetParam().breakIt(level);
+  dir.write("templates/levels/Case.json", level.dump(1));
+  const auto run = levelcheck(dir.file("templates/levels/Case.json"));
+  EXPECT_EQ(run.exitCode, 1) << run.output;
+  EXPECT_NE(run.output.find(GetParam().line), std::string::npos) << "expected: " << GetParam().line << "\ngot:\n" << run.output;
+  EXPECT_EQ(run.output.find(": ok ("), std::string::npos) << run.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, BrokenLevel, ::testing::ValuesIn(brokenCases),
+                         [](const auto& info) {
+                           std::string name;
+                           for (const char* c = info.param.what; *c; ++c) name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+                           return name;
+                         });
+
+TEST(LevelCheck, ABadFileIsNamedWithTheLineAndColumnAndTheOthersStillChecked) {
+  TempDir dir;
+  dir.write("templates/levels/Bad.json", "{\"objects\": [\n  {\"name\": \"X\",}\n]}\n");
+  dir.write("templates/levels/Case.json", tinyLevel().dump(1));
+  const auto run = levelcheck(dir.file("templates/levels/Bad.json") + " " + dir.file("templates/levels/Case.json"));
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.output.find("Bad.json: line 2, column"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("Case.json: ok ("), std::string::npos) << run.output;
+}
