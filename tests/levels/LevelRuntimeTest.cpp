@@ -27,16 +27,16 @@
 
 namespace {
 
-// What a probe's object touches now (trigger volumes, by path) and what solid bodies it struck.
+// What a probe's object touches now (trigger volumes: path to tag) and what solid bodies it struck.
 struct Contacts {
-  std::set<std::string> touching;
+  std::map<std::string, std::string> touching;
   std::vector<std::string> struck;
 };
 std::map<std::string, Contacts> contacts;  // by the probe object's name
 
 class LevelProbe : public engine::Component {
  public:
-  void onTriggerEnter(engine::GameObject& other) override { contacts[gameObject().name()].touching.insert(other.path()); }
+  void onTriggerEnter(engine::GameObject& other) override { contacts[gameObject().name()].touching[other.path()] = other.tag(); }
   void onTriggerExit(engine::GameObject& other) override { contacts[gameObject().name()].touching.erase(other.path()); }
   void onCollisionEnter(const engine::Collision& c) override {
     if (c.other && c.other->name() != "Ground") contacts[gameObject().name()].struck.push_back(c.other->path());
@@ -141,7 +141,7 @@ class LevelRuntime : public ::testing::TestWithParam<LevelCase> {
     contacts.clear();
     auto& copy = runtime->instantiate(*runtime->templates().get(car), position, rotation);
     frames(12);
-    auto met = std::make_pair(contacts["ProbeCar"], contacts["parking"]);
+    auto met = std::make_pair(contacts[copy.name()], contacts["parking"]);
     runtime->destroy(copy);
     frames(1);
     return met;
@@ -155,11 +155,12 @@ class LevelRuntime : public ::testing::TestWithParam<LevelCase> {
   std::size_t linesBefore = 0;
 };
 
-// Nothing out of bounds, no checkpoint or finish crossed by accident, no body struck.
+// Nothing out of bounds, no finish reached by accident, no body struck.
 void expectStandingFree(const Contacts& body, const std::string& where) {
   EXPECT_TRUE(body.struck.empty()) << where << " strikes " << ::testing::PrintToString(body.struck);
-  for (const auto& path : body.touching) {
-    EXPECT_EQ(path.find("/Off"), std::string::npos) << where << " stands out of bounds in " << path;
+  for (const auto& [path, tag] : body.touching) {
+    EXPECT_NE(tag, "GO") << where << " stands out of bounds in " << path;
+    EXPECT_NE(tag, "finish") << where << " stands in the finish " << path;
   }
 }
 
@@ -228,7 +229,6 @@ TEST_P(LevelRuntime, ACarSquareInEachBayTouchesItsFourMarkersAndNothingThatCosts
       const auto [body, sensor] = standCar(car, centre, bay.rotation());
       for (const auto& m : markers) EXPECT_TRUE(sensor.touching.count(m)) << where << ": the sensor misses " << m;
       expectStandingFree(body, where);
-      for (const auto& path : body.touching) EXPECT_EQ(path.find("Finish"), std::string::npos) << where << ": " << path;
 
       const glm::vec3 short_ = centre - bay.forward() * 1.4f;  // pulled up 1.4 m short of the bay
       const auto [ignored, shortSensor] = standCar(car, short_, bay.rotation());

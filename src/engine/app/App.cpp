@@ -34,6 +34,15 @@ namespace {
 
 constexpr float headlessFrame = 1.0f / 60.0f;
 
+// The most resident memory the process has had (VmHWM), in megabytes.
+double peakMemoryMb() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+  }
+  return 0.0;
+}
+
 // When the process began, from the kernel's record, so start-up figures include loading.
 std::chrono::steady_clock::time_point processStartTime() {
   const auto now = std::chrono::steady_clock::now();
@@ -295,6 +304,7 @@ int runApp(const AppOptions& options, const GameHooks& hooks) {
     if (options.stats && !frameMs.empty()) {
       std::sort(frameMs.begin(), frameMs.end());
       log::info("frames " + std::to_string(frameMs.size()) + ", median frame " + std::to_string(frameMs[frameMs.size() / 2]) + " ms");
+      log::info("peak memory " + std::to_string(peakMemoryMb()) + " MB");
     }
     runtime.removeSystem(&ui);
     runtime.removeSystem(&graphics);
