@@ -395,10 +395,11 @@ def level01():
     L.paint.arrow("arrow south lane", 6.0, -23.85, -90)
 
     # Slot numbers count from each row's slot 0 (see the rows above).
-    L.parked(west, [3, 8, 11, 14, 17, 20])
-    L.parked(island_w, [2, 4, 7, 10, 12], kinds=("ParkedSaloon", "ParkedHatchback"), flip=(7,))
-    L.parked(island_e, [3, 7, 10], kinds=("ParkedVan", "ParkedHatchback"))
-    L.parked(east, [3, 8, 13, 18, 22], kinds=("ParkedSaloon", "ParkedVan", "ParkedHatchback"), flip=(13,))
+    # Parked cars are the dearest thing to draw (about 0.5 ms each on llvmpipe): a dozen a level.
+    L.parked(west, [3, 11, 17])
+    L.parked(island_w, [2, 4, 10], kinds=("ParkedSaloon", "ParkedHatchback"), flip=(10,))
+    L.parked(island_e, [3, 10], kinds=("ParkedVan", "ParkedHatchback"))
+    L.parked(east, [8, 18, 22], kinds=("ParkedSaloon", "ParkedVan", "ParkedHatchback"), flip=(8,))
     L.hurdle("props/HurdleCone", [-14.0, 0, -12.0])
     L.hurdle("props/HurdleCone", [-14.0, 0, -9.5])
     for x in (11.9, 13.9, 15.9):
@@ -452,10 +453,10 @@ def level02():
     L.paint.arrow("arrow east aisle", 27.25, -6.0, 0)
     L.paint.arrow("arrow north aisle", 18.0, 7.45, -90)
 
-    L.parked(north, [2, 4, 7, 10, 13, 16, 18], flip=(4, 16))
-    L.parked(central_n, [3, 8, 12, 15], kinds=("ParkedSaloon", "ParkedHatchback"))
-    L.parked(central_s, [1, 6, 11, 14, 17], kinds=("ParkedHatchback", "ParkedSaloon", "ParkedVan"), flip=(11,))
-    for x, kind, yaw in ((-4.2, "ParkedSaloon", 90), (2.4, "ParkedHatchback", 90), (15.6, "ParkedSaloon", -90), (22.2, "ParkedVan", 90)):
+    L.parked(north, [4, 10, 13, 17], flip=(4,))
+    L.parked(central_n, [3, 12], kinds=("ParkedSaloon", "ParkedHatchback"))
+    L.parked(central_s, [1, 6, 14], kinds=("ParkedHatchback", "ParkedSaloon", "ParkedVan"))
+    for x, kind, yaw in ((-4.2, "ParkedVan", 90), (2.4, "ParkedHatchback", 90), (15.6, "ParkedSaloon", -90)):
         L.hurdle(f"props/{kind}", [x, 0, -15.1], yaw)
     L.hurdle("props/HurdleCone", [-16.0, 0, -8.0])
     L.hurdle("props/HurdleCone", [-14.0, 0, -12.8])

@@ -120,8 +120,10 @@ hud = [
     {"name": "GearSwitch", "components": [{"type": "GearButton", "gearD": "Canvas/Gear_D", "gearR": "Canvas/Gear_R",
                                            "driveOn": "hud_gear_d_on", "driveOff": "hud_gear_d_off",
                                            "reverseOn": "hud_gear_r_on", "reverseOff": "hud_gear_r_off"}]},
-    button("Pause", [0, 0], [24, 24], [96, 96], "hud_pause", pivot=[0, 0], calls=[("Canvas/PausePanel", "ActiveSwitch.Show", None)]),
-    button("Settings", [0, 0], [134, 24], [96, 96], "icon_gear", pivot=[0, 0], calls=[("Canvas/SettingsPanel", "ActiveSwitch.Show", None)]),
+    # Shown once pausing (time stop, resume, restart) is built; the panel is scene data until then.
+    button("Pause", [0, 0], [24, 24], [96, 96], "hud_pause", pivot=[0, 0], calls=[("Canvas/PausePanel", "ActiveSwitch.Show", None)],
+           active=False),
+    button("Settings", [0, 0], [24, 24], [96, 96], "icon_gear", pivot=[0, 0], calls=[("Canvas/SettingsPanel", "ActiveSwitch.Show", None)]),
     image("CoinBox", [1, 0], [-24, 24], [230, 72], "pill", pivot=[1, 0], children=[
         image("CoinIcon", [0, 0.5], [12, 0], [52, 52], "coin", pivot=[0, 0.5]),
         {"name": "HighScoreText", "components": [rect([1, 0.5], [-20, 0], [150, 60], [1, 0.5]), {"type": "Text", "text": "0", "fontSize": 36, "align": "right", "outline": 2}]},
