@@ -2,15 +2,13 @@
 // files that each must give the line naming what is wrong. Needs the built levelcheck binary.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <string>
-#include <sys/wait.h>
 
 #include <nlohmann/json.hpp>
 
+#include "support/RunCommand.hpp"
 #include "support/TempDir.hpp"
 
 using nlohmann::json;
@@ -18,25 +16,12 @@ using testing_support::TempDir;
 
 namespace {
 
-struct Run {
-  int exitCode = -1;
-  std::string output;
-};
+using Run = testing_support::CommandRun;
 
 Run levelcheck(const std::string& arguments) {
   const std::string binary = std::string(CARPARK_BUILD_DIR) + "/tools/levelcheck/levelcheck";
-  Run run;
-  if (!std::filesystem::exists(binary)) {
-    run.output = binary + " is not built";
-    return run;
-  }
-  FILE* pipe = popen((binary + " " + arguments + " 2>&1").c_str(), "r");
-  if (!pipe) return run;
-  std::array<char, 4096> buffer{};
-  while (std::fgets(buffer.data(), buffer.size(), pipe)) run.output += buffer.data();
-  const int status = pclose(pipe);
-  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
+  if (!std::filesystem::exists(binary)) return {-1, binary + " is not built"};
+  return testing_support::runCommand(binary + " " + arguments);
 }
 
 json trigger(json size, json center = json::array({0, 1.25, 0})) {
