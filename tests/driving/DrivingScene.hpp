@@ -4,13 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "GameTypes.hpp"
-#include "engine/app/App.hpp"
+#include "engine/app/GameWorld.hpp"
 #include "engine/core/Log.hpp"
-#include "engine/dynamics/Physics.hpp"
-#include "engine/graphics/Graphics.hpp"
-#include "engine/sound/Audio.hpp"
+#include "engine/data/LoadContext.hpp"
 #include "engine/store/ProgressStore.hpp"
-#include "engine/ui/UiSystem.hpp"
 #include "support/TempDir.hpp"
 
 namespace driving_test {
@@ -18,13 +15,7 @@ namespace driving_test {
 class DrivingScene : public ::testing::Test {
  protected:
   void TearDown() override {
-    if (runtime) {
-      for (engine::System* s : {static_cast<engine::System*>(ui.get()), static_cast<engine::System*>(graphics.get()),
-                                static_cast<engine::System*>(sound.get()), static_cast<engine::System*>(physics.get())}) {
-        runtime->removeSystem(s);
-      }
-    }
-    runtime.reset();
+    world.reset();
     engine::prefs::use(nullptr);
   }
   // Keys written before the scene loads, as earlier screens would have left them.
@@ -32,26 +23,13 @@ class DrivingScene : public ::testing::Test {
     store = engine::ProgressStore::open(data.str());
     engine::prefs::use(store.get());
     for (const auto& [k, v] : keys) store->setInt(k, v);
-    const std::string content = std::string(CARPARK_BUILD_DIR) + "/content";
-    sound = std::make_unique<engine::Audio>(content, false);
-    runtime = std::make_unique<engine::Runtime>(content, 3);
-    engine::registerEngineTypes(*runtime);
-    registerGameTypes(*runtime);
-    ui = std::make_unique<engine::UiSystem>(*runtime);
-    ui->sprites().load(runtime->contentPath("sprites.json"));
-    graphics = std::make_unique<engine::Graphics>(*runtime, *ui, nullptr);
-    physics = std::make_unique<engine::Physics>(*runtime);
-    for (engine::System* s : {static_cast<engine::System*>(ui.get()), static_cast<engine::System*>(graphics.get()),
-                              static_cast<engine::System*>(sound.get()), static_cast<engine::System*>(physics.get())}) {
-      runtime->addSystem(s);
-    }
+    world = std::make_unique<engine::GameWorld>(std::string(CARPARK_BUILD_DIR) + "/content", 3, registerGameTypes);
+    runtime = &world->runtime();
     runtime->loadBuildOrder();
     ASSERT_TRUE(runtime->loadSceneNow(scene));
     frames(1);
   }
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) runtime->frame(1.0f / 60.0f);
-  }
+  void frames(int n) { world->frames(n); }
   void seconds(float s) { frames(static_cast<int>(s * 60.0f + 0.5f)); }
   engine::GameObject& object(const std::string& path) {
     engine::GameObject* o = path.find('/') == std::string::npos ? runtime->find(path) : runtime->findByPath(path);
@@ -65,11 +43,8 @@ class DrivingScene : public ::testing::Test {
 
   testing_support::TempDir data;
   std::unique_ptr<engine::ProgressStore> store;
-  std::unique_ptr<engine::Audio> sound;
-  std::unique_ptr<engine::Runtime> runtime;
-  std::unique_ptr<engine::UiSystem> ui;
-  std::unique_ptr<engine::Graphics> graphics;
-  std::unique_ptr<engine::Physics> physics;
+  std::unique_ptr<engine::GameWorld> world;
+  engine::Runtime* runtime = nullptr;
 };
 
 }  // namespace driving_test

@@ -79,7 +79,7 @@ TEST(Cameras, TheOrbitViewTurnsWithDragsOnTheFreeScreenOnly) {
   EXPECT_NEAR(glm::length(before - (w.carObject().position() + glm::vec3(0, orbit.lookHeight, 0))), orbit.distance, 0.01f);
 
   // A drag that starts on the gas pedal presses the pedal, it does not turn the view.
-  auto* ui = w.ui.get();
+  auto* ui = w.ui;
   ui->layout();
   ui->pointerDown(7, {1200, 600});
   ui->pointerMove(7, {1000, 600});

@@ -13,19 +13,16 @@
 #include <memory>
 #include <string>
 
+#include "engine/app/GameWorld.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Runtime.hpp"
-#include "engine/dynamics/DynamicsTypes.hpp"
 #include "engine/dynamics/Physics.hpp"
 #include "engine/graphics/Graphics.hpp"
-#include "engine/graphics/GraphicsTypes.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/sound/Audio.hpp"
-#include "engine/sound/SoundTypes.hpp"
 #include "engine/store/ProgressStore.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/UiSystem.hpp"
-#include "engine/ui/UiTypes.hpp"
 #include "support/TempDir.hpp"
 #include "vehicle/CameraRig.hpp"
 #include "vehicle/CarController.hpp"
@@ -85,7 +82,6 @@ struct WorldOptions {
   int uiPattern = 0;
   std::string extra;  // more top-level objects, each followed by a comma
   bool steeringWheel = true;
-  bool withSound = false;
   bool draw = false;  // off-screen GL drawing at 1280x720
   glm::vec3 carPosition{0.0f};
   float carHeading = 0.0f;  // degrees about up
@@ -112,16 +108,6 @@ class DrivingWorld {
     store = engine::ProgressStore::open(data.str());
     engine::prefs::use(store.get());
     engine::prefs::setInt("UIPattern", options.uiPattern);
-    runtime = std::make_unique<engine::Runtime>(content.str(), 5);
-    auto& types = runtime->types();
-    engine::registerUiTypes(types);
-    engine::registerGraphicsTypes(types);
-    engine::registerSoundTypes(types);
-    engine::registerDynamicsTypes(types);
-    registerVehicleTypes(types);
-    ui = std::make_unique<engine::UiSystem>(*runtime);
-    engine::UiSystem::setCurrent(ui.get());
-    ui->setScreenSize(1280, 720);
     std::unique_ptr<engine::gfx::GraphicsContext> context;
     if (options.draw) {
       setenv("MESA_GLES_VERSION_OVERRIDE", "3.0", 1);
@@ -131,25 +117,19 @@ class DrivingWorld {
       context = engine::gfx::GraphicsContext::create(gl, error);
       EXPECT_TRUE(context) << error;
     }
-    graphics = std::make_unique<engine::Graphics>(*runtime, *ui, std::move(context));
-    if (options.draw) runtime->addSystem(graphics.get());
-    physics = std::make_unique<engine::Physics>(*runtime);
-    runtime->addSystem(physics.get());
-    if (options.withSound) {
-      audio = std::make_unique<engine::Audio>(content.str(), false);
-      runtime->addSystem(audio.get());
-    }
+    world = std::make_unique<engine::GameWorld>(
+        content.str(), 5, [](engine::Runtime& r) { registerVehicleTypes(r.types()); }, std::move(context));
+    runtime = &world->runtime();
+    ui = &world->ui();
+    graphics = &world->graphics();
+    physics = &world->physics();
+    audio = &world->sound();
     runtime->loadBuildOrder();
     EXPECT_TRUE(runtime->loadSceneNow("Drive"));
     frames(1);
   }
   ~DrivingWorld() {
-    runtime.reset();
-    audio.reset();
-    physics.reset();
-    graphics.reset();
-    engine::UiSystem::setCurrent(nullptr);
-    ui.reset();
+    world.reset();
     engine::prefs::use(nullptr);
     engine::Input::current().releaseAll();
     engine::log::setEcho(true);
@@ -196,11 +176,12 @@ class DrivingWorld {
 
   testing_support::TempDir content, data;
   std::unique_ptr<engine::ProgressStore> store;
-  std::unique_ptr<engine::Runtime> runtime;
-  std::unique_ptr<engine::UiSystem> ui;
-  std::unique_ptr<engine::Graphics> graphics;
-  std::unique_ptr<engine::Physics> physics;
-  std::unique_ptr<engine::Audio> audio;
+  std::unique_ptr<engine::GameWorld> world;
+  engine::Runtime* runtime = nullptr;
+  engine::UiSystem* ui = nullptr;
+  engine::Graphics* graphics = nullptr;
+  engine::Physics* physics = nullptr;
+  engine::Audio* audio = nullptr;
 
  private:
   std::map<std::string, std::pair<long long, glm::vec2>> fingers_;

@@ -7,9 +7,7 @@
 using namespace vehicle_test;
 
 TEST(EngineSound, PitchRisesWithTheRevolutionsAndVolumeWithTheThrottle) {
-  WorldOptions o;
-  o.withSound = true;
-  DrivingWorld w(o);
+  DrivingWorld w;
   auto& hum = w.carObject().requireComponent<vehicle::EngineSound>();
   auto& source = w.carObject().requireComponent<engine::AudioSource>();
   w.seconds(0.5);

@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "engine/app/ScriptRunner.hpp"
+#include "engine/app/GameWorld.hpp"
 #include "engine/app/ScreenActions.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Runtime.hpp"
@@ -202,7 +203,7 @@ int runApp(const AppOptions& options, const GameHooks& hooks) {
   // Touches and clicks arrive once each: SDL would otherwise copy each into the other.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-  Audio sound(contentDir, !options.headless);  // its clips synthesise while drawing starts up
+  auto sound = std::make_unique<Audio>(contentDir, !options.headless);  // clips synthesise while drawing starts
   bool fatal = false;
   auto context = openContext(options.headless, fatal);
   if (fatal) return 2;
@@ -216,23 +217,10 @@ int runApp(const AppOptions& options, const GameHooks& hooks) {
       std::chrono::steady_clock::now().time_since_epoch().count()));
   int exitCode = 0;
   {
-    Runtime runtime(contentDir, seed);
-    registerEngineTypes(runtime);
-    if (hooks.registerTypes) hooks.registerTypes(runtime);
-    UiSystem ui(runtime);
-    UiSystem::setCurrent(&ui);
-    ui.setScreenSize(static_cast<int>(UiSystem::referenceWidth), static_cast<int>(UiSystem::referenceHeight));
-    try {
-      ui.sprites().load(runtime.contentPath("sprites.json"));
-    } catch (const LoadError& e) {
-      log::error(e.what());
-    }
-    Graphics graphics(runtime, ui, std::move(context));
-    runtime.addSystem(&ui);
-    runtime.addSystem(&graphics);
-    runtime.addSystem(&sound);
-    Physics physics(runtime);
-    runtime.addSystem(&physics);
+    GameWorld world(contentDir, seed, hooks.registerTypes, std::move(context), std::move(sound));
+    Runtime& runtime = world.runtime();
+    UiSystem& ui = world.ui();
+    Graphics& graphics = world.graphics();
 
     std::unique_ptr<ScriptRunner> script;
     if (!options.script.empty()) {
@@ -306,11 +294,6 @@ int runApp(const AppOptions& options, const GameHooks& hooks) {
       log::info("frames " + std::to_string(frameMs.size()) + ", median frame " + std::to_string(frameMs[frameMs.size() / 2]) + " ms");
       log::info("peak memory " + std::to_string(peakMemoryMb()) + " MB");
     }
-    runtime.removeSystem(&ui);
-    runtime.removeSystem(&graphics);
-    runtime.removeSystem(&sound);
-    runtime.removeSystem(&physics);
-    UiSystem::setCurrent(nullptr);
   }
   if (hooks.stopServices) hooks.stopServices();
   prefs::use(nullptr);
