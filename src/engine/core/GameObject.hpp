@@ -74,15 +74,6 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
     if (T* c = getComponent<T>()) return *c;
     throw BrokenScene("object '" + path() + "' has no " + typeid(T).name() + " component");
   }
-  template <class T>
-  T* getComponentInChildren() const {
-    if (!activeInHierarchy()) return nullptr;
-    if (T* c = getComponent<T>()) return c;
-    for (auto& child : children_) {
-      if (T* c = child->getComponentInChildren<T>()) return c;
-    }
-    return nullptr;
-  }
   Component* getComponentByName(const std::string& typeName) const;
   const std::vector<std::shared_ptr<Component>>& components() const { return components_; }
   // Adds a component built by the type registry; it wakes now when the object is active.

@@ -410,11 +410,9 @@ void Runtime::frame(float deltaSeconds) {
   const float frameDelta = time_.deltaTime;
   while (physicsAccumulator_ + 1e-7 >= time_.fixedDeltaTime) {
     physicsAccumulator_ -= time_.fixedDeltaTime;
-    time_.inFixedStep = true;
     time_.deltaTime = time_.fixedDeltaTime;
     runHook("fixedUpdate", [](Component& c) { c.fixedUpdate(); });
     for (auto* s : systems_) s->physicsStep();
-    time_.inFixedStep = false;
   }
   time_.deltaTime = frameDelta;
 

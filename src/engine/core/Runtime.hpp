@@ -25,7 +25,6 @@ struct Time {
   float fixedDeltaTime = 0.02f;  // physics at 50 Hz
   float timeScale = 1.0f;
   std::uint64_t frameCount = 0;
-  bool inFixedStep = false;
 };
 
 class Random {
@@ -54,7 +53,6 @@ class AsyncLoad {
   int stage_ = 0;
   float progress_ = 0.0f;
   bool done_ = false;
-  std::string text_;
   nlohmann::json data_;
 };
 
@@ -117,14 +115,6 @@ class Runtime {
   GameObject& requireWithTag(const std::string& tag) const;
   // Names from a top-level object joined by '/' (active objects only).
   GameObject* findByPath(const std::string& path) const;
-  template <class T>
-  T* findComponent() const {
-    T* found = nullptr;
-    visitActive([&](GameObject& o) {
-      if (!found) found = o.getComponent<T>();
-    });
-    return found;
-  }
   void visitActive(const std::function<void(GameObject&)>& visit) const;
   std::vector<std::shared_ptr<GameObject>> roots() const;
 
@@ -144,7 +134,6 @@ class Runtime {
 
   // Hooks for the runtime's own bookkeeping, called by GameObject.
   void wakeTree(GameObject& object);
-  void enableTree(GameObject& object);
   void disableTree(GameObject& object);
   void enableComponent(Component& component);
   void disableComponent(Component& component);

@@ -14,7 +14,6 @@ struct Template {
   std::string name;  // the copy is named after it with "(Clone)"; may be renamed at run time
   std::string file;
   nlohmann::json root;
-  bool removed() const { return false; }
 };
 
 class TemplateLibrary {

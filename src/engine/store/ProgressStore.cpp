@@ -154,12 +154,6 @@ float ProgressStore::getFloat(const std::string& key, float fallback) {
   return static_cast<float>(value);
 }
 
-bool ProgressStore::hasKey(const std::string& key) {
-  bool isFloat = false;
-  double value = 0;
-  return readRow(key, isFloat, value);
-}
-
 void ProgressStore::write(const std::string& key, bool isFloat, double value) {
   if (!write_) return;
   sqlite3_reset(write_);

@@ -22,7 +22,6 @@ class ProgressStore {
   float getFloat(const std::string& key, float fallback = 0.0f);
   void setInt(const std::string& key, int value);
   void setFloat(const std::string& key, float value);
-  bool hasKey(const std::string& key);
   const std::string& path() const { return path_; }
   bool persistent() const { return persistent_; }
 
