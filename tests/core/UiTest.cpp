@@ -164,3 +164,24 @@ TEST_F(UiFixture, ADragStartedOnAButtonInAScrollViewScrollsInsteadOfClicking) {
   ui->layout();
   EXPECT_EQ(ui->hitTest({50, 360}), &runtime->require("Levels")) << "the level button has scrolled away";
 }
+
+TEST_F(UiFixture, TabWalksTheButtonsATapCouldReachAndEnterPressesTheFocusedOne) {
+  open();
+  std::vector<std::string> order;
+  for (int i = 0; i < 5; ++i) {
+    ASSERT_TRUE(ui->keyPressed(SDLK_TAB, false));
+    order.push_back(ui->focused()->name());
+  }
+  // Rows from the top: the level button and Play share a row; disabled and covered ones are skipped.
+  EXPECT_EQ(order, (std::vector<std::string>{"Level1", "Play", "Gas", "Brake", "Level1"}));
+  ui->keyPressed(SDLK_TAB, false);
+  EXPECT_EQ(ui->focused()->name(), "Play");
+  EXPECT_TRUE(ui->keyPressed(SDLK_RETURN, false));
+  EXPECT_EQ(clicks(), 1);
+  ui->keyPressed(SDLK_TAB, true);
+  EXPECT_EQ(ui->focused()->name(), "Level1") << "Shift+Tab goes back";
+  runtime->require("Panel").setActive(false);
+  ui->keyPressed(SDLK_TAB, true);
+  EXPECT_EQ(ui->focused()->name(), "Covered") << "uncovered, it can be reached";
+  EXPECT_FALSE(ui->keyPressed(SDLK_SPACE, false)) << "space is the brake, not a press";
+}

@@ -263,6 +263,9 @@ int runApp(const AppOptions& options, const GameHooks& hooks) {
           quit = quit || event.type == SDL_QUIT;
           Input::current().handle(event);
           routePointer(event, ui, graphics.context());
+          if (event.type == SDL_KEYDOWN && !event.key.repeat) {
+            ui.keyPressed(event.key.keysym.sym, (event.key.keysym.mod & KMOD_SHIFT) != 0);
+          }
           const bool focusLost = event.type == SDL_APP_WILLENTERBACKGROUND ||
                                  (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_FOCUS_LOST);
           if (focusLost) {

@@ -1,6 +1,7 @@
 #include "engine/ui/UiSystem.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Graphic.hpp"
@@ -191,6 +192,53 @@ bool UiSystem::isHeld(const GameObject& object) const {
   return false;
 }
 
+std::vector<Button*> UiSystem::reachableButtons() {
+  layout();
+  std::vector<Button*> found;
+  const gfx::Rect screen{0.0f, 0.0f, canvasSize_.x, canvasSize_.y};
+  for (GameObject* canvas : canvases()) {
+    walk(*canvas, screen, [&](GameObject& o, const gfx::Rect&) {
+      auto* button = o.getComponent<Button>();
+      auto* rt = o.getComponent<RectTransform>();
+      if (!button || !rt || !button->interactable || !button->isActiveAndEnabled()) return;
+      const glm::vec2 middle = rt->screenPosition() + (glm::vec2(0.5f) - rt->pivot) * glm::vec2(rt->rect().w, rt->rect().h);
+      if (findTarget(hitTest(middle)).get() == button) found.push_back(button);
+    });
+  }
+  // Reading order: rows from the top, then left to right.
+  std::stable_sort(found.begin(), found.end(), [](Button* a, Button* b) {
+    const auto& ra = a->gameObject().getComponent<RectTransform>()->rect();
+    const auto& rb = b->gameObject().getComponent<RectTransform>()->rect();
+    if (std::abs(ra.y - rb.y) > 24.0f) return ra.y < rb.y;
+    return ra.x < rb.x;
+  });
+  return found;
+}
+
+GameObject* UiSystem::focused() const {
+  auto c = focus_.lock();
+  return c && !c->removed() && c->isActiveAndEnabled() ? &c->gameObject() : nullptr;
+}
+
+bool UiSystem::keyPressed(SDL_Keycode key, bool shift) {
+  const bool activate = key == SDLK_RETURN || key == SDLK_KP_ENTER;
+  if (key != SDLK_TAB && !activate) return false;
+  const auto buttons = reachableButtons();
+  auto current = std::find_if(buttons.begin(), buttons.end(), [&](Button* b) { return b == focus_.lock().get(); });
+  if (activate) {
+    if (current == buttons.end()) return false;
+    Button* pressed = *current;
+    runtime_.guard(pressed, "press", [&] { pressed->press(); });
+    return true;
+  }
+  if (buttons.empty()) return false;
+  std::ptrdiff_t at = current == buttons.end() ? (shift ? 0 : -1) : current - buttons.begin();
+  const auto count = static_cast<std::ptrdiff_t>(buttons.size());
+  at = ((at + (shift ? -1 : 1)) % count + count) % count;
+  focus_ = buttons[static_cast<std::size_t>(at)]->weak_from_this();
+  return true;
+}
+
 void UiSystem::paint(gfx::Canvas& canvas) {
   UiPaint base{canvas, sprites_, scale_};
   for (GameObject* root : canvases()) {
@@ -217,6 +265,14 @@ void UiSystem::paint(gfx::Canvas& canvas) {
       if (clips) canvas.popClip();
     };
     draw(*root, base);
+  }
+  if (GameObject* f = focused()) {
+    if (auto* rt = f->getComponent<RectTransform>()) {
+      const gfx::Rect r = base.px(rt->rect());
+      const float grow = 4.0f * scale_;
+      canvas.drawRoundedRectOutline({r.x - grow, r.y - grow, r.w + 2 * grow, r.h + 2 * grow}, 20.0f * scale_, 3.0f * scale_,
+                                    {1.0f, 0.85f, 0.3f, 1.0f});
+    }
   }
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include <SDL_keycode.h>
 #include <glm/vec2.hpp>
 
 #include "engine/core/Runtime.hpp"
@@ -17,6 +18,7 @@ namespace engine {
 namespace gfx {
 class Canvas;
 }
+class Button;
 class RectTransform;
 
 class UiSystem : public System {
@@ -48,6 +50,11 @@ class UiSystem : public System {
   // Whether any finger holds this object's control now.
   bool isHeld(const GameObject& object) const;
 
+  // Keyboard: Tab and Shift+Tab move the focus among the buttons a tap could reach now (their
+  // middle is not covered), Enter presses the focused one. Returns whether the key was used.
+  bool keyPressed(SDL_Keycode key, bool shift);
+  GameObject* focused() const;
+
   void paint(gfx::Canvas& canvas);
 
   static UiSystem* current();  // the UI of this run, for components that ask for held fingers
@@ -61,6 +68,7 @@ class UiSystem : public System {
     bool dragging = false;
   };
   std::vector<GameObject*> canvases() const;
+  std::vector<Button*> reachableButtons();
   void layoutTree(GameObject& object, const gfx::Rect& parent);
   PointerTarget* targetOf(const std::shared_ptr<Component>& c) const;
   std::shared_ptr<Component> findTarget(GameObject* hit) const;
@@ -70,6 +78,7 @@ class UiSystem : public System {
   float scale_ = 1.0f;
   glm::vec2 canvasSize_{referenceWidth, referenceHeight};
   std::map<long long, Press> presses_;
+  std::weak_ptr<Component> focus_;
 };
 
 }  // namespace engine
