@@ -11,17 +11,16 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/app/ScriptRunner.hpp"
 #include "engine/app/GameWorld.hpp"
 #include "engine/app/ScreenActions.hpp"
+#include "engine/app/ScriptRunner.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/core/Url.hpp"
 #include "engine/data/LoadContext.hpp"
 #include "engine/graphics/Graphics.hpp"
-#include "engine/graphics/GraphicsTypes.hpp"
 #include "engine/dynamics/DynamicsTypes.hpp"
-#include "engine/dynamics/Physics.hpp"
+#include "engine/graphics/GraphicsTypes.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/sound/Audio.hpp"
 #include "engine/sound/SoundTypes.hpp"
@@ -284,7 +283,8 @@ int runApp(const AppOptions& options, const GameHooks& hooks) {
       const auto frameStart = std::chrono::steady_clock::now();
       runtime.frame(delta);
       drawn = graphics.canDraw();
-      if (options.stats && drawn) graphics.context()->finish();
+      // Waited for, so the figure is of a finished frame and not of commands handed to the driver.
+      if ((options.stats || frame == 0) && drawn) graphics.context()->finish();
       const auto frameEnd = std::chrono::steady_clock::now();
       if (frame == 0 && drawn) {
         log::info("first frame drawn " + std::to_string(std::chrono::duration<double, std::milli>(frameEnd - processStart).count()) +
