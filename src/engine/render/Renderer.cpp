@@ -190,6 +190,27 @@ void Renderer::drawItems(bool blended, const ShadowCamera& shadow, bool shadowsO
   }
 }
 
+namespace {
+// False when the box lies wholly outside one side of the view volume.
+bool inView(const glm::mat4& clipFromLocal, const Bounds& b) {
+  int outside[6] = {0, 0, 0, 0, 0, 0};
+  for (int corner = 0; corner < 8; ++corner) {
+    const glm::vec4 c = clipFromLocal * glm::vec4(corner & 1 ? b.max.x : b.min.x, corner & 2 ? b.max.y : b.min.y,
+                                                  corner & 4 ? b.max.z : b.min.z, 1.0f);
+    outside[0] += c.x < -c.w;
+    outside[1] += c.x > c.w;
+    outside[2] += c.y < -c.w;
+    outside[3] += c.y > c.w;
+    outside[4] += c.z < -c.w;
+    outside[5] += c.z > c.w;
+  }
+  for (int side : outside) {
+    if (side == 8) return false;
+  }
+  return true;
+}
+}  // namespace
+
 void Renderer::render3D(RenderTarget* target) {
   ShadowCamera shadow;
   const bool shadowsOn = shadowPass(shadow);
@@ -219,8 +240,12 @@ void Renderer::render3D(RenderTarget* target) {
     const glm::vec3 centre = glm::vec3(item.model * glm::vec4(item.mesh->bounds().centre(), 1.0f));
     item.depth = glm::dot(centre - camera_.position, centre - camera_.position);
   }
-  order_.resize(items_.size());
-  for (std::uint32_t i = 0; i < order_.size(); ++i) order_[i] = i;
+  // Only what this camera can see: binning hidden triangles costs the software rasteriser dearly.
+  const glm::mat4 viewProjection = camera_.projection * camera_.view;
+  order_.clear();
+  for (std::uint32_t i = 0; i < items_.size(); ++i) {
+    if (inView(viewProjection * items_[i].model, items_[i].mesh->bounds())) order_.push_back(i);
+  }
   std::sort(order_.begin(), order_.end(), [this](std::uint32_t a, std::uint32_t b) {
     const DrawItem& x = items_[a];
     const DrawItem& y = items_[b];
