@@ -87,6 +87,9 @@ std::unique_ptr<gfx::GraphicsContext> openContext(bool headless, bool& fatal) {
   auto context = gfx::GraphicsContext::create(options, error);
   if (context) {
     log::info("drawing with " + context->rendererName() + " through " + context->backendName());
+    if (!headless && context->backendName() == "offscreen") {
+      log::error("no display was found: the window is off-screen and cannot be seen (use --headless for scripts)");
+    }
   } else if (headless) {
     log::info("drawing is off in this run: " + error);
   } else {
