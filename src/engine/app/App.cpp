@@ -286,9 +286,8 @@ int runApp(const AppOptions& options, const GameHooks& hooks) {
       const auto frameStart = std::chrono::steady_clock::now();
       runtime.frame(delta);
       drawn = graphics.canDraw();
-      // Headless nothing is presented, so each frame is finished here: otherwise the driver keeps
-      // queueing frames (hundreds of megabytes a second). Timed frames are waited for too.
-      if ((options.headless || options.stats || frame == 0) && drawn) graphics.context()->finish();
+      // Waited for, so the figure is of a finished frame and not of commands handed to the driver.
+      if ((options.stats || frame == 0) && drawn) graphics.context()->finish();
       const auto frameEnd = std::chrono::steady_clock::now();
       if (frame == 0 && drawn) {
         log::info("first frame drawn " + std::to_string(std::chrono::duration<double, std::milli>(frameEnd - processStart).count()) +

@@ -147,11 +147,17 @@ void Graphics::render() {
   if (!renderer_) return;
   ui_.setScreenSize(context_->width(), context_->height());
   drawCameras();
-  if (!canvas_) return;
+  if (!canvas_) {
+    if (context_->headless()) context_->finish();
+    return;
+  }
   canvas_->begin();
   ui_.paint(*canvas_);
   for (auto& [handle, draw] : std::vector(overlays_)) draw(*canvas_, ui_.scale());
   canvas_->end();
+  // Nothing is presented off-screen, so each frame is finished here: otherwise the driver keeps
+  // queueing frames, hundreds of megabytes a second.
+  if (context_->headless()) context_->finish();
 }
 
 bool Graphics::screenshot(const std::string& path, std::string& error) {
