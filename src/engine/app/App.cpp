@@ -82,6 +82,7 @@ std::string defaultContentDir() {
 std::unique_ptr<gfx::GraphicsContext> openContext(bool headless, bool& fatal) {
   gfx::ContextOptions options;
   options.headless = headless;
+  options.vsync = !headless;  // a window waits for the display: no frames nobody sees
   options.title = "Car Park";
   std::string error;
   auto context = gfx::GraphicsContext::create(options, error);
