@@ -152,8 +152,9 @@ void Graphics::render() {
     return;
   }
   canvas_->begin();
-  ui_.paint(*canvas_);
+  // Overlays (the minimap) lie on the view, under the UI, so a panel that opens covers them.
   for (auto& [handle, draw] : std::vector(overlays_)) draw(*canvas_, ui_.scale());
+  ui_.paint(*canvas_);
   canvas_->end();
   // Nothing is presented off-screen, so each frame is finished here: otherwise the driver keeps
   // queueing frames, hundreds of megabytes a second.

@@ -34,7 +34,7 @@ class Graphics : public System {
   gfx::ShaderLibrary* shaders() { return shaders_.get(); }
   gfx::Canvas* canvas() { return canvas_.get(); }
 
-  // Drawn above the UI every frame (the minimap, debug views); removed by handle.
+  // Drawn over the 3D view and under the UI every frame (the minimap); removed by handle.
   int addOverlay(std::function<void(gfx::Canvas&, float uiScale)> draw);
   void removeOverlay(int handle);
 
