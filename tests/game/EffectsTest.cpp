@@ -8,14 +8,12 @@
 #include "effects/Camera_SuperHexagon.hpp"
 #include "effects/GetColorFree.hpp"
 #include "effects/MusicAnalyzerFree.hpp"
+#include "engine/app/GameWorld.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/graphics/Graphics.hpp"
-#include "engine/graphics/GraphicsTypes.hpp"
 #include "engine/graphics/MeshRenderer.hpp"
 #include "engine/sound/Audio.hpp"
 #include "engine/sound/AudioSource.hpp"
-#include "engine/sound/SoundTypes.hpp"
-#include "engine/ui/UiSystem.hpp"
 #include "support/TempDir.hpp"
 
 namespace {
@@ -31,11 +29,6 @@ struct World {
     for (const char* shared : {"sounds", "fonts", "materials.json"}) {
       std::filesystem::copy(builtContent + "/" + shared, dir.path() / shared, std::filesystem::copy_options::recursive);
     }
-    runtime = std::make_unique<engine::Runtime>(dir.str(), 1);
-    engine::registerGraphicsTypes(runtime->types());
-    engine::registerSoundTypes(runtime->types());
-    registerGameTypes(*runtime);
-    ui = std::make_unique<engine::UiSystem>(*runtime);
     std::unique_ptr<engine::gfx::GraphicsContext> context;
     if (draw) {
       setenv("MESA_GLES_VERSION_OVERRIDE", "3.0", 1);
@@ -46,29 +39,21 @@ struct World {
       std::string error;
       context = engine::gfx::GraphicsContext::create(options, error);
     }
-    graphics = std::make_unique<engine::Graphics>(*runtime, *ui, std::move(context));
-    sound = std::make_unique<engine::Audio>(dir.str(), false);
-    runtime->addSystem(graphics.get());
-    runtime->addSystem(sound.get());
+    game = std::make_unique<engine::GameWorld>(dir.str(), 1, registerGameTypes, std::move(context));
+    runtime = &game->runtime();
+    graphics = &game->graphics();
     runtime->loadBuildOrder();
     loaded = runtime->loadSceneNow("Fx");
   }
-  ~World() {
-    runtime->removeSystem(graphics.get());
-    runtime->removeSystem(sound.get());
-  }
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) runtime->frame(1.0f / 60.0f);
-  }
+  void frames(int n) { game->frames(n); }
   template <class T>
   T& get(const std::string& name) {
     return runtime->require(name).requireComponent<T>();
   }
   testing_support::TempDir dir;
-  std::unique_ptr<engine::Runtime> runtime;
-  std::unique_ptr<engine::UiSystem> ui;
-  std::unique_ptr<engine::Graphics> graphics;
-  std::unique_ptr<engine::Audio> sound;
+  std::unique_ptr<engine::GameWorld> game;
+  engine::Runtime* runtime = nullptr;
+  engine::Graphics* graphics = nullptr;
   bool loaded = false;
 };
 

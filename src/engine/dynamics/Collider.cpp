@@ -51,9 +51,9 @@ void Collider::awake() {
       desc.rotation = back * desc.rotation;
     }
   }
-  userId_ = physics->newUserId();
-  desc.userId = userId_;
-  body_ = physics->world().createBody(desc);
+  body_.userId = physics->newUserId();
+  desc.userId = body_.userId;
+  body_.id = physics->world().createBody(desc);
   if (!body_) {
     log::error("collider on '" + self.path() + "' could not be created");
     return;
@@ -61,24 +61,12 @@ void Collider::awake() {
   BodyRole role;
   role.trigger = isTrigger;
   role.owner = desc.attachTo ? physics->ownerOf(desc.attachTo) : nullptr;
-  physics->bind(userId_, body_, self, role);
+  physics->bind(body_.userId, body_.id, self, role);
 }
 
-void Collider::onEnable() {
-  if (Physics* p = Physics::current(); p && body_) p->world().setEnabled(body_, true);
-}
-
-void Collider::onDisable() {
-  if (Physics* p = Physics::current(); p && body_) p->world().setEnabled(body_, false);
-}
-
-void Collider::onDestroy() {
-  if (Physics* p = Physics::current(); p && body_) {
-    p->unbind(userId_);
-    p->world().destroyBody(body_);
-  }
-  body_ = {};
-}
+void Collider::onEnable() { body_.setEnabled(true); }
+void Collider::onDisable() { body_.setEnabled(false); }
+void Collider::onDestroy() { body_.release(); }
 
 physics::ShapeDesc BoxCollider::shape(const glm::vec3& scale) const {
   return physics::ShapeDesc::box(glm::max(size * scale * 0.5f, glm::vec3(0.005f)));

@@ -8,7 +8,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/core/Component.hpp"
-#include "engine/physics/Handle.hpp"
+#include "engine/dynamics/OwnedBody.hpp"
 #include "engine/physics/ShapeDesc.hpp"
 
 namespace engine {
@@ -31,11 +31,10 @@ class Collider : public Component {
   // Whether it is part of a body's own shape (set by that body) rather than a body of its own.
   bool partOfBody() const { return partOfBody_; }
   void markPartOfBody() { partOfBody_ = true; }
-  physics::BodyId body() const { return body_; }
+  physics::BodyId body() const { return body_.id; }
 
  private:
-  physics::BodyId body_;
-  std::uint64_t userId_ = 0;
+  OwnedBody body_;
   bool partOfBody_ = false;
 };
 

@@ -93,12 +93,14 @@ void Physics::deliver(physics::ContactKind kind, const Binding& self, int selfCh
   }
 }
 
+void Physics::removeMover(Rigidbody& body) { std::erase(movers_, &body); }
+
 void Physics::physicsStep() {
   // Kinematic bodies follow their objects; dynamic bodies move theirs.
   std::vector<Rigidbody*> bodies;
-  runtime_.visitActive([&](GameObject& o) {
-    if (auto* rb = o.getComponent<Rigidbody>(); rb && rb->enabled() && rb->body()) bodies.push_back(rb);
-  });
+  for (Rigidbody* rb : movers_) {
+    if (rb->isActiveAndEnabled() && rb->body()) bodies.push_back(rb);
+  }
   for (Rigidbody* rb : bodies) {
     if (rb->isKinematic) rb->syncFromObject();
   }
@@ -124,17 +126,5 @@ void Physics::physicsStep() {
   }
 }
 
-void Physics::sceneChanged() {
-  // Bindings of removed objects read as missing; drop them so ids are not looked up again.
-  for (auto it = bindings_.begin(); it != bindings_.end();) {
-    if (!it->second.owner) {
-      world_.destroyBody(it->second.body);
-      for (auto o = owners_.begin(); o != owners_.end();) o = o->second == it->first ? owners_.erase(o) : std::next(o);
-      it = bindings_.erase(it);
-    } else {
-      ++it;
-    }
-  }
-}
 
 }  // namespace engine

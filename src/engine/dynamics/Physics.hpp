@@ -43,8 +43,11 @@ class Physics : public System {
   // How far the frame is between the last physics step and the next, for smooth drawing.
   float interpolation() const;
 
+  // Rigidbodies whose objects follow or lead their bodies each step.
+  void addMover(Rigidbody& body) { movers_.push_back(&body); }
+  void removeMover(Rigidbody& body);
+
   void physicsStep() override;
-  void sceneChanged() override;
 
  private:
   struct Binding {
@@ -63,6 +66,7 @@ class Physics : public System {
   std::map<std::uint64_t, Binding> bindings_;
   std::map<const GameObject*, std::uint64_t> owners_;
   std::uint64_t nextUserId_ = 1;
+  std::vector<Rigidbody*> movers_;  // each removes itself when destroyed
 };
 
 }  // namespace engine

@@ -22,7 +22,7 @@ void collectSolids(GameObject& o, bool top, std::vector<Collider*>& out) {
 
 physics::BodyId Rigidbody::ensureBody() {
   Physics* physics = Physics::current();
-  if (body_ || building_ || !physics) return body_;
+  if (body_ || building_ || !physics) return body_.id;
   building_ = true;
   GameObject& self = gameObject();
   std::vector<Collider*> solids;
@@ -57,62 +57,55 @@ physics::BodyId Rigidbody::ensureBody() {
   desc.restitution = restitution;
   desc.linearDamping = linearDamping;
   desc.angularDamping = angularDamping;
-  userId_ = physics->newUserId();
-  desc.userId = userId_;
-  body_ = physics->world().createBody(desc);
+  body_.userId = physics->newUserId();
+  desc.userId = body_.userId;
+  body_.id = physics->world().createBody(desc);
   if (body_) {
     BodyRole role;
     if (parts.size() > 1) role.parts = parts;
-    physics->bind(userId_, body_, self, role);
+    physics->bind(body_.userId, body_.id, self, role);
+    physics->addMover(*this);
   } else {
     log::error("rigidbody on '" + self.path() + "' could not be created");
   }
   building_ = false;
-  return body_;
+  return body_.id;
 }
 
-void Rigidbody::onEnable() {
-  if (Physics* p = Physics::current(); p && body_) p->world().setEnabled(body_, true);
-}
-
-void Rigidbody::onDisable() {
-  if (Physics* p = Physics::current(); p && body_) p->world().setEnabled(body_, false);
-}
+void Rigidbody::onEnable() { body_.setEnabled(true); }
+void Rigidbody::onDisable() { body_.setEnabled(false); }
 
 void Rigidbody::onDestroy() {
-  if (Physics* p = Physics::current(); p && body_) {
-    p->unbind(userId_);
-    p->world().destroyBody(body_);
-  }
-  body_ = {};
+  if (Physics* p = Physics::current()) p->removeMover(*this);
+  body_.release();
 }
 
 void Rigidbody::setKinematic(bool kinematic) {
   isKinematic = kinematic;
-  if (Physics* p = Physics::current(); p && body_) p->world().setKinematic(body_, kinematic);
+  if (Physics* p = Physics::current(); p && body_.id) p->world().setKinematic(body_.id, kinematic);
 }
 
 glm::vec3 Rigidbody::velocity() const {
   Physics* p = Physics::current();
-  return p && body_ ? p->world().linearVelocity(body_).value_or(glm::vec3(0.0f)) : glm::vec3(0.0f);
+  return p && body_ ? p->world().linearVelocity(body_.id).value_or(glm::vec3(0.0f)) : glm::vec3(0.0f);
 }
 
 void Rigidbody::setVelocity(const glm::vec3& v) {
-  if (Physics* p = Physics::current(); p && body_) p->world().setLinearVelocity(body_, v);
+  if (Physics* p = Physics::current(); p && body_.id) p->world().setLinearVelocity(body_.id, v);
 }
 
 void Rigidbody::setAngularVelocity(const glm::vec3& v) {
-  if (Physics* p = Physics::current(); p && body_) p->world().setAngularVelocity(body_, v);
+  if (Physics* p = Physics::current(); p && body_.id) p->world().setAngularVelocity(body_.id, v);
 }
 
 void Rigidbody::syncFromObject() {
   Physics* p = Physics::current();
-  if (!p || !body_) return;
+  if (!p || !body_.id) return;
   const physics::Pose pose{gameObject().position(), gameObject().rotation()};
   if (isKinematic) {
-    p->world().setKinematicTarget(body_, pose);
+    p->world().setKinematicTarget(body_.id, pose);
   } else {
-    p->world().setPose(body_, pose);
+    p->world().setPose(body_.id, pose);
   }
 }
 

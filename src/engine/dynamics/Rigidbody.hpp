@@ -6,7 +6,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/core/Component.hpp"
-#include "engine/physics/Handle.hpp"
+#include "engine/dynamics/OwnedBody.hpp"
 
 namespace engine {
 
@@ -27,7 +27,7 @@ class Rigidbody : public Component {
   void onDestroy() override;
 
   physics::BodyId ensureBody();
-  physics::BodyId body() const { return body_; }
+  physics::BodyId body() const { return body_.id; }
   // Kinematic: stops where it is and follows its object; back to dynamic it resumes with its mass.
   void setKinematic(bool kinematic);
   glm::vec3 velocity() const;
@@ -39,8 +39,7 @@ class Rigidbody : public Component {
   static void describe(TypeRegistry& types);
 
  private:
-  physics::BodyId body_;
-  std::uint64_t userId_ = 0;
+  OwnedBody body_;
   bool building_ = false;
 };
 
