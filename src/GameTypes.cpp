@@ -12,6 +12,7 @@
 #include "frontend/PrivacyPolicy.hpp"
 #include "frontend/splash.hpp"
 #include "monetisation/AdsManager.hpp"
+#include "monetisation/RewardVideo.hpp"
 #include "vehicle/VehicleTypes.hpp"
 
 void registerGameTypes(engine::Runtime& runtime) {
@@ -22,6 +23,7 @@ void registerGameTypes(engine::Runtime& runtime) {
   rotate::describe(types);
   PersistentAudio::describe(types);
   AdsManager::describe(types);
+  RewardVideo::describe(types);
   GamePlay::describe(types);
   GameSetting::describe(types);
   registerVehicleTypes(types);
