@@ -2,7 +2,9 @@
 
 #include "engine/core/Log.hpp"
 #include "engine/core/Runtime.hpp"
+#include "driving/LevelContents.hpp"
 #include "engine/graphics/Camera.hpp"
+#include "engine/input/Input.hpp"
 #include "engine/sound/Audio.hpp"
 #include "engine/sound/AudioSource.hpp"
 #include "engine/store/ProgressStore.hpp"
@@ -25,21 +27,35 @@ using engine::prefs::setInt;
 engine::Ref<GamePlay> GamePlay::GP;
 
 void GamePlay::awake() {
-  Player = engine::at(AllPlayers, getInt(progress::CurrentPlayer), "AllPlayers");
+  const int chosen = storedIndex(progress::CurrentPlayer, AllPlayers.size(), "cars", "car 0 is driven");
+  Player = engine::at(AllPlayers, chosen, "AllPlayers");
   Player->name = "PlayerCar";
+  storedIndex(progress::UIPattern, 2, "control layouts", "layout 0 is shown");
   soundnumbr = runtime().random().range(0, 7);
   LoadLevel();
   PlayerPosition = engine::Ref<GameObject>::to(&runtime().requireWithTag("PlayerPos"));
   runtime().instantiate(*Player, PlayerPosition->position(), PlayerPosition->rotation());
   GameObject& car = runtime().require("PlayerCar(Clone)");
+  drivenCar_ = engine::Ref<GameObject>::to(&car);
   car.requireChild("CarCam").setParent(nullptr);
   GameMap->requireComponent<vehicle::MiniMap>().Track(runtime().require("PlayerCar(Clone)"));
   GameMap->setActive(true);
 }
 
+int GamePlay::storedIndex(const char* key, std::size_t count, const char* what, const char* instead) {
+  const int stored = getInt(key);
+  if (stored >= 0 && static_cast<std::size_t>(stored) < count) return stored;
+  engine::log::error("GamePlay on '" + gameObject().path() + "': the stored \"" + key + "\" " + std::to_string(stored) +
+                     " is not one of the " + std::to_string(count) + " " + what + "; " + instead);
+  setInt(key, 0);
+  return 0;
+}
+
 void GamePlay::LoadLevel() {
-  if (!DeveloperCheck) CurrentLevel = getInt(progress::CurrentLevel);
-  runtime().instantiate(*engine::at(Levels, CurrentLevel, "Levels"));
+  if (!DeveloperCheck) CurrentLevel = storedIndex(progress::CurrentLevel, Levels.size(), "levels", "level 0 is played");
+  const auto& level = *engine::at(Levels, CurrentLevel, "Levels");
+  GameObject& built = runtime().instantiate(level);
+  LevelContents(runtime(), built, level.name).check();
   ParkingPoints = static_cast<int>(runtime().require("TotalParkings").childCount()) - 1;
   engine::log::info("Total Parking Points = " + std::to_string(ParkingPoints));
   parkingPointLogicStart();
@@ -51,7 +67,7 @@ void GamePlay::start() {
   DefaultDollerPosition = DollerImage->gameObject().requireComponent<engine::RectTransform>().position;
   GP = engine::Ref<GamePlay>::to(this);
   ChangeController(getInt(progress::MyControls));
-  _MainCamera = engine::Ref<GameObject>::to(&runtime().requireWithTag("PlayerCam"));
+  MainCamera = engine::Ref<GameObject>::to(&runtime().requireWithTag("PlayerCam"));
   AmReverseLight = engine::Ref<GameObject>::to(&runtime().requireWithTag("Rlight").child(0));
   AudioSlider->setValue(getFloat(progress::AudioListenerValue));
   engine::Audio::setListenerVolume(AudioSlider->value());
@@ -60,7 +76,9 @@ void GamePlay::start() {
   SteeringMoveValue->setValue(getFloat(progress::SteeringMoveValue));
   vehicle::CarController::playerCar->highSpeedSteerAngleAtSpeed = SteeringMoveValue->value();
   HighScoreText->text = std::to_string(getInt(progress::HighScore));
-  _MainCamera->requireComponent<engine::Camera>().fieldOfView = cmeraSlider->value();
+  MainCamera->requireComponent<engine::Camera>().fieldOfView = cmeraSlider->value();
+  showCameraInUse();
+  releasesSeen_ = engine::Input::current().releases();
   if (getInt(progress::Shadow) == 1) {
     shadowsOFF_Btn();
   } else {
@@ -125,11 +143,19 @@ void GamePlay::SteeringMoveSpeed() {
   vehicle::CarController::playerCar->highSpeedSteerAngleAtSpeed = SteeringMoveValue->value();
 }
 
-void GamePlay::_mainCamera_FOV() { _MainCamera->requireComponent<engine::Camera>().fieldOfView = cmeraSlider->value(); }
+void GamePlay::_mainCamera_FOV() { MainCamera->requireComponent<engine::Camera>().fieldOfView = cmeraSlider->value(); }
 
 void GamePlay::orbitCamOn() {
-  GameObject& rig = _MainCamera->root();
+  GameObject& rig = MainCamera->root();
   if (auto* orbit = rig.getComponentByName("CarOrbitCamera")) orbit->setEnabled(true);
+}
+
+void GamePlay::showCameraInUse() {
+  // The rig may start on either camera; the toggle's mark and its next press follow what is seen.
+  auto* chase = runtime().require("CarCam").getComponentByName("CarFollowCamera");
+  const bool follow = chase && chase->enabled();
+  CamToggle->child(0).setActive(follow);
+  camindex = follow ? 1 : 0;
 }
 
 void GamePlay::CameraToggle() {
@@ -143,11 +169,11 @@ void GamePlay::CameraToggle() {
   engine::log::info(follow ? "1" : "0");
 }
 
-void GamePlay::PlayWithCamera() { _MainCamera->requireComponent<engine::Camera>().renderingPath = engine::Camera::defaultPath; }
+void GamePlay::PlayWithCamera() { MainCamera->requireComponent<engine::Camera>().renderingPath = engine::Camera::defaultPath; }
 
 void GamePlay::ChangeGear() { vehicle::GearButton::instance->ChangeGear(); }
 
-engine::Camera* GamePlay::shadowCamera() { return &_MainCamera->requireComponent<engine::Camera>(); }
+engine::Camera* GamePlay::shadowCamera() { return &MainCamera->requireComponent<engine::Camera>(); }
 
 void GamePlay::describe(engine::TypeRegistry& types) {
   auto b = types.add<GamePlay>("GamePlay");
@@ -179,6 +205,7 @@ void GamePlay::describe(engine::TypeRegistry& types) {
       .field("freecashVP", &GamePlay::freecashVP).field("VideoNotPanel", &GamePlay::VideoNotPanel)
       .field("VideoPanel", &GamePlay::VideoPanel).field("VideoPanel2xCash", &GamePlay::VideoPanel2xCash)
       .field("rateuspanel", &GamePlay::rateuspanel)
+      .field("storePageUrl", &GamePlay::storePageUrl)
       .handler("ParkingPointLogicCollection", &GamePlay::ParkingPointLogicCollection)
       .handler("LifeImages", &GamePlay::LifeImages)
       .handler("SetHighScore", &GamePlay::SetHighScore)
@@ -189,4 +216,5 @@ void GamePlay::describe(engine::TypeRegistry& types) {
       .handler("CameraToggle", &GamePlay::CameraToggle)
       .handler("PlayWithCamera", &GamePlay::PlayWithCamera)
       .handler("ChangeGear", &GamePlay::ChangeGear);
+  describeOutcomes(b);
 }

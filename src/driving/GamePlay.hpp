@@ -1,6 +1,7 @@
 // The driving scene's controller: builds the stored level and places the chosen car at its
 // start, prepares the head-up display (control layout, bay marks, lives, coin counter with
-// its flying coin) and restores the player's settings. Other components reach it through GP.
+// its flying coin) and restores the player's settings; pauses, opens the outcome panels and
+// moves the level numbers on (GamePlayOutcomes.cpp). Other components reach it through GP.
 #pragma once
 #include <memory>
 #include <string>
@@ -11,6 +12,11 @@
 #include "driving/DisplaySettings.hpp"
 #include "engine/data/Template.hpp"
 #include "engine/ui/Text.hpp"
+
+namespace engine {
+template <class T>
+class TypeBuilder;
+}
 
 class GamePlay : public DisplaySettings {
  public:
@@ -39,14 +45,20 @@ class GamePlay : public DisplaySettings {
   int CurrentLevel = 0;
   std::vector<std::shared_ptr<engine::Template>> Levels;
   engine::Ref<engine::GameObject> PlayerPosition;
-  engine::Ref<engine::GameObject> _MainCamera;
+  engine::Ref<engine::GameObject> MainCamera;  // "_MainCamera": the camera tagged "PlayerCam"
   engine::Ref<engine::GameObject> AmReverseLight;
   int soundnumbr = 0;
   engine::Ref<engine::GameObject> freecashVP, VideoNotPanel, VideoPanel, VideoPanel2xCash, rateuspanel;
+  std::string storePageUrl;  // the game's page in the store, opened by the rate prompt
+
+  static constexpr int lastLevel = 29;
+  static constexpr int levelCoins = 200;
+  static constexpr int videoCoins = 200;
 
   void awake() override;
   void start() override;
   void fixedUpdate() override;
+  void update() override;
 
   void LoadLevel();
   void uipatternsStart();
@@ -64,6 +76,27 @@ class GamePlay : public DisplaySettings {
   void PlayWithCamera();
   void ChangeGear();
 
+  // Pause, outcomes and progression.
+  void PauseBtn();
+  void ResumeBtn();
+  void NextBtn();
+  void Restartbtn();
+  void Levelsbtn();
+  void Homesbtn();
+  void BodyShopbtn();
+  void LevelsIncrement();
+  void ShowRateuspanel();
+  void RateUS();
+  void ShowRewardedVideo(int rw);
+  void ShowRewardedVideoSkip(int rw);
+  void ShowRewardedVideo2x(int rw);
+  void RewardeResult();
+  void RewardeResultCash();
+  void VideoAdNotAvailable();
+  bool paused() const { return paused_; }
+  // The car this play drives (the copy of `Player`), or nullptr.
+  engine::GameObject* drivenCar() const { return drivenCar_.get(); }
+
   static void describe(engine::TypeRegistry& types);
 
  protected:
@@ -71,6 +104,19 @@ class GamePlay : public DisplaySettings {
 
  private:
   void showLayout(int pattern);
+  // The stored index under `key` when it is below `count`; otherwise an error line, 0 stored and used.
+  int storedIndex(const char* key, std::size_t count, const char* what, const char* instead);
+  void showCameraInUse();
+  static void describeOutcomes(engine::TypeBuilder<GamePlay>& builder);
+  void setPaused(bool paused);
+  // "CurrentLevel" raised by one unless it is the last level; "LockLevels" follows it up.
+  void advanceLevel();
+  // Escape, the phone's back key and focus lost: pause or resume.
+  void watchSystemKeys();
   glm::vec2 DefaultDollerPosition{0.0f};
   int camindex = 0;
+  engine::Ref<engine::GameObject> drivenCar_;
+  bool paused_ = false;
+  bool backWasHeld_ = false;
+  unsigned releasesSeen_ = 0;
 };

@@ -39,12 +39,16 @@ TEST_F(DrivingScene, ShowsTheStoredControlLayout) {
     int pattern;
     bool layout0, layout1;
   };
-  for (const Case c : {Case{0, true, false}, Case{1, false, true}, Case{2, true, true}}) {
+  // A layout outside 0 and 1 would leave both on screen with none bound: layout 0 stands in.
+  for (const Case c : {Case{0, true, false}, Case{1, false, true}, Case{2, true, false}, Case{-1, true, false}}) {
     TearDown();
     open({{"UIPattern", c.pattern}});
     EXPECT_EQ(active("Canvas/Gas"), c.layout0) << "UIPattern " << c.pattern;
     EXPECT_EQ(active("Canvas/GasUI2"), c.layout1) << "UIPattern " << c.pattern;
     EXPECT_EQ(active("Canvas/BrakeUI2"), c.layout1) << "UIPattern " << c.pattern;
+    EXPECT_EQ(engine::log::contains("the stored \"UIPattern\" " + std::to_string(c.pattern) + " is not one of the 2"),
+              c.pattern != 0 && c.pattern != 1);
+    EXPECT_EQ(store->getInt("UIPattern"), c.pattern == 1 ? 1 : 0);
   }
 }
 
@@ -91,7 +95,7 @@ TEST_F(DrivingScene, ShadowSettingPicksTheRenderingPathAndLightStrength) {
     TearDown();
     open({{"shadow", c.stored}});
     GamePlay& gp = GamePlay::GP.require();
-    EXPECT_EQ(gp._MainCamera->requireComponent<engine::Camera>().renderingPath, c.path) << "shadow " << c.stored;
+    EXPECT_EQ(gp.MainCamera->requireComponent<engine::Camera>().renderingPath, c.path) << "shadow " << c.stored;
     EXPECT_EQ(gp.directionlight->requireComponent<engine::Light>().shadowStrength, c.strength) << "shadow " << c.stored;
     EXPECT_EQ(store->getInt("shadow"), c.rewritten) << "shadow " << c.stored;
   }
@@ -109,14 +113,17 @@ TEST_F(DrivingScene, SteeringModeAndCameraHandlers) {
   EXPECT_EQ(store->getInt("MyControls"), 0);
   EXPECT_EQ(gp.SteeringButton->sprite, gp.Steer_buttonR_on);
 
+  // The rig starts on the follow camera; the mark says so and the first press changes the view.
   engine::GameObject& rig = object("CarCam");
-  gp.CameraToggle();
   EXPECT_TRUE(gp.CamToggle->child(0).activeSelf());
+  gp.CameraToggle();
+  EXPECT_FALSE(gp.CamToggle->child(0).activeSelf());
+  EXPECT_FALSE(rig.getComponentByName("CarFollowCamera")->enabled());
+  EXPECT_TRUE(rig.getComponentByName("CarOrbitCamera")->enabled()) << "the first press orbits: drags now turn the view";
+  gp.CameraToggle();
+  EXPECT_TRUE(gp.CamToggle->child(0).activeSelf()) << "twice: back to the follow camera, mark shown";
   EXPECT_TRUE(rig.getComponentByName("CarFollowCamera")->enabled());
   EXPECT_FALSE(rig.getComponentByName("CarOrbitCamera")->enabled());
-  gp.CameraToggle();
-  EXPECT_FALSE(gp.CamToggle->child(0).activeSelf()) << "twice: back to the orbit camera, mark hidden";
-  EXPECT_TRUE(rig.getComponentByName("CarOrbitCamera")->enabled());
 
   const float stored = store->getFloat("SteeringMoveValue");
   gp.SteeringMoveValue->setValue(90.0f);

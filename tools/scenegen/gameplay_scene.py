@@ -52,6 +52,10 @@ def slider(name, anchor, pos, lo, hi, value, call, width=420):
             {"type": "Slider", "minValue": lo, "maxValue": hi, "value": value,
              "onValueChanged": [{"target": "GameController", "call": call}]}]}
 
+here = os.path.dirname(os.path.abspath(__file__))
+content = os.path.join(here, "..", "..", "content")
+levels = ["levels/" + f[:-5] for f in sorted(os.listdir(os.path.join(content, "templates", "levels")))
+          if f.startswith("Level") and f.endswith(".json")]
 GC = "GameController"
 def pedal(name, anchor, pos, size, sprite, pivot):
     # Held, not clicked: a button with no bindings is something a finger can hold.
@@ -91,7 +95,7 @@ settings_panel = {
             {"name": "VolumeLabel", "components": [rect([0, 0], [150, 130], [220, 40]), {"type": "Text", "text": "Volume", "fontSize": 26, "align": "left"}]},
             slider("AudioSlider", [0, 0], [470, 130], 0, 1, 1, "GamePlay.AudioSliderValue"),
             {"name": "SteeringLabel", "components": [rect([0, 0], [150, 200], [220, 40]), {"type": "Text", "text": "Steering", "fontSize": 26, "align": "left"}]},
-            slider("SteeringSlider", [0, 0], [470, 200], 20, 120, 60, "GamePlay.SteeringMoveSpeed"),
+            slider("SteeringSlider", [0, 0], [470, 200], 60, 180, 60, "GamePlay.SteeringMoveSpeed"),
             {"name": "ViewLabel", "components": [rect([0, 0], [150, 270], [220, 40]), {"type": "Text", "text": "View", "fontSize": 26, "align": "left"}]},
             slider("FovSlider", [0, 0], [470, 270], 45, 80, 60, "GamePlay._mainCamera_FOV"),
             button("UIButtons", [0, 0], [260, 360], [200, 72], "selector_off", "Buttons", calls=[(GC, "GamePlay.ChangeController", 1)], text_size=26),
@@ -103,13 +107,84 @@ settings_panel = {
     ],
 }
 settings_panel["components"].append({"type": "ActiveSwitch", "target": "Canvas/SettingsPanel"})
-hidden_panels = []
-for name, title in [("PausePanel", "PAUSED"), ("GameComplete", "LEVEL COMPLETE"), ("GameOver", "LEVEL FAILED"),
-                    ("freecashVP", "FREE COINS"), ("VideoNotPanel", "NO VIDEO RIGHT NOW"), ("VideoPanel", "SKIP LEVEL"),
-                    ("VideoPanel2xCash", "DOUBLE COINS"), ("rateuspanel", "RATE US")]:
-    hidden_panels.append({"name": name, "active": False, "components": [stretch(), {"type": "Image", "sprite": "shade"}],
-                          "children": [image("Card", [0.5, 0.5], [0, 0], [620, 380], "panel", children=[
-                              {"name": "Title", "components": [rect([0.5, 0], [0, 60], [560, 60]), {"type": "Text", "text": title, "fontSize": 44}]}])]})
+def text(name, anchor, pos, size, words, font=32, color=None, outline=0):
+    t = {"type": "Text", "text": words, "fontSize": font}
+    if color:
+        t["color"] = color
+    if outline:
+        t["outline"] = outline
+    return {"name": name, "components": [rect(anchor, pos, size), t]}
+
+def panel(name, title, card, children, title_color=None, title_size=54):
+    """A modal panel: the shade takes every touch under it, the card holds title and buttons."""
+    return {"name": name, "active": False, "components": [stretch(), {"type": "Image", "sprite": "shade"},
+                                                          {"type": "ActiveSwitch", "target": "Canvas/" + name}],
+            "children": [image("Card", [0.5, 0.5], [0, 0], card, "panel", children=[
+                text("Title", [0.5, 0], [0, 64], [card[0] - 60, 70], title, title_size, title_color, outline=2), *children])]}
+
+def hide(panel_name):
+    return ("Canvas/" + panel_name, "ActiveSwitch.Hide", None)
+
+def show(panel_name):
+    return ("Canvas/" + panel_name, "ActiveSwitch.Show", None)
+
+def gp(handler, arg=None):
+    return (GC, "GamePlay." + handler, arg)
+
+def row(names_calls, y, width=200, height=84, gap=24, first_sprite="button_orange", sprite="button_grey", text_size=30):
+    """Buttons side by side under the card's middle; the first is the main action."""
+    total = len(names_calls) * width + (len(names_calls) - 1) * gap
+    out = []
+    for i, (name, words, calls) in enumerate(names_calls):
+        x = -total / 2 + width / 2 + i * (width + gap)
+        out.append(button(name, [0.5, 0], [x, y], [width, height], first_sprite if i == 0 else sprite, words,
+                          calls=calls, text_size=text_size))
+    return out
+
+def offer(name, title, body, watch_call):
+    return panel(name, title, [640, 400], title_size=44, children=[
+        text("Body", [0.5, 0], [0, 160], [560, 80], body, 28),
+        *row([("Watch", "\u25b6 Watch", [watch_call]), ("Close", "No thanks", [hide(name)])], 290, width=240),
+    ])
+
+GOLD = [1.0, 0.8, 0.18, 1]
+hidden_panels = [
+    panel("PausePanel", "PAUSED", [760, 430], [
+        button("Resume", [0.5, 0], [0, 175], [320, 96], "button_orange", "\u25b6 Resume", calls=[gp("ResumeBtn")], text_size=36),
+        *row([("Restart", "Restart", [gp("Restartbtn")]), ("Levels", "Levels", [gp("Levelsbtn")]),
+              ("Home", "Home", [gp("Homesbtn")])], 315, sprite="button_grey", first_sprite="button_grey"),
+        button("FreeCoins", [1, 0], [-24, 24], [150, 56], "button_green", "+200 \u25b6", pivot=[1, 0], calls=[show("freecashVP")],
+               text_size=24),
+    ]),
+    panel("GameComplete", "PARKED!", [820, 470], [
+        text("Subtitle", [0.5, 0], [0, 122], [700, 40], "Level complete", 30, [0.8, 0.9, 1, 1]),
+        image("Earned", [0.5, 0], [0, 190], [260, 72], "pill", children=[
+            image("Coin", [0, 0.5], [14, 0], [50, 50], "coin", pivot=[0, 0.5]),
+            {"name": "Amount", "components": [rect([1, 0.5], [-22, 0], [170, 60], [1, 0.5]),
+                                              {"type": "Text", "text": "+200", "fontSize": 40, "align": "right", "color": GOLD, "outline": 2}]}]),
+        *row([("Next", "Next \u25b6", [gp("NextBtn")]), ("Restart", "Restart", [gp("Restartbtn")]),
+              ("Levels", "Levels", [gp("Levelsbtn")]), ("CarShop", "Car shop", [gp("BodyShopbtn")])], 330, width=170),
+        button("BonusCoins", [1, 0], [-24, 24], [150, 56], "button_green", "+200 \u25b6", pivot=[1, 0], calls=[show("VideoPanel2xCash")],
+               text_size=24),
+    ], title_color=[0.55, 1.0, 0.6, 1]),
+    panel("GameOver", "LEVEL FAILED", [760, 430], [
+        text("Subtitle", [0.5, 0], [0, 130], [660, 40], "No spare life left", 30, [1, 0.75, 0.75, 1]),
+        *row([("Restart", "Restart", [gp("Restartbtn")]), ("Levels", "Levels", [gp("Levelsbtn")]),
+              ("Home", "Home", [gp("Homesbtn")])], 230),
+        button("SkipLevel", [0.5, 0], [0, 340], [300, 64], "button_green", "Skip level \u25b6", calls=[show("VideoPanel")], text_size=26),
+    ], title_color=[1.0, 0.45, 0.4, 1]),
+    offer("freecashVP", "FREE COINS", "Watch a short video for 200 coins", gp("ShowRewardedVideo", 0)),
+    offer("VideoPanel", "SKIP LEVEL", "Watch a short video to skip this level", gp("ShowRewardedVideoSkip", 1)),
+    offer("VideoPanel2xCash", "BONUS COINS", "Watch a short video for 200 more coins", gp("ShowRewardedVideo2x", 2)),
+    panel("VideoNotPanel", "NO VIDEO RIGHT NOW", [640, 360], title_size=42, children=[
+        text("Body", [0.5, 0], [0, 160], [560, 80], "Please try again in a little while", 28),
+        button("Ok", [0.5, 0], [0, 270], [220, 80], "button_orange", "OK", calls=[hide("VideoNotPanel")]),
+    ]),
+    panel("rateuspanel", "ENJOYING IT?", [640, 380], title_size=44, children=[
+        text("Body", [0.5, 0], [0, 160], [560, 80], "Rate the game in the store", 28),
+        *row([("Rate", "\u2605 Rate", [gp("RateUS"), hide("rateuspanel")]), ("Later", "Later", [hide("rateuspanel")])], 280, width=220),
+    ]),
+]
 hud = [
     {"name": "DragArea", "components": [stretch(), {"type": "CameraDragArea"}]},
     *layout0, *layout1,
@@ -120,10 +195,8 @@ hud = [
     {"name": "GearSwitch", "components": [{"type": "GearButton", "gearD": "Canvas/Gear_D", "gearR": "Canvas/Gear_R",
                                            "driveOn": "hud_gear_d_on", "driveOff": "hud_gear_d_off",
                                            "reverseOn": "hud_gear_r_on", "reverseOff": "hud_gear_r_off"}]},
-    # Shown once pausing (time stop, resume, restart) is built; the panel is scene data until then.
-    button("Pause", [0, 0], [24, 24], [96, 96], "hud_pause", pivot=[0, 0], calls=[("Canvas/PausePanel", "ActiveSwitch.Show", None)],
-           active=False),
-    button("Settings", [0, 0], [24, 24], [96, 96], "icon_gear", pivot=[0, 0], calls=[("Canvas/SettingsPanel", "ActiveSwitch.Show", None)]),
+    button("Pause", [0, 0], [24, 24], [96, 96], "hud_pause", pivot=[0, 0], calls=[gp("PauseBtn")]),
+    button("Settings", [0, 0], [136, 24], [96, 96], "icon_gear", pivot=[0, 0], calls=[("Canvas/SettingsPanel", "ActiveSwitch.Show", None)]),
     image("CoinBox", [1, 0], [-24, 24], [230, 72], "pill", pivot=[1, 0], children=[
         image("CoinIcon", [0, 0.5], [12, 0], [52, 52], "coin", pivot=[0, 0.5]),
         {"name": "HighScoreText", "components": [rect([1, 0.5], [-20, 0], [150, 60], [1, 0.5]), {"type": "Text", "text": "0", "fontSize": 36, "align": "right", "outline": 2}]},
@@ -131,14 +204,14 @@ hud = [
     image("FlyingCoin", [0.5, 0.5], [0, 0], [56, 56], "coin", active=False),
     {"name": "Lifes", "components": [rect([1, 0], [-24, 110], [170, 50], [1, 0])], "children": [
         button("Life%d" % i, [0, 0.5], [i * 58, 0], [50, 50], "hud_life", pivot=[0, 0.5]) for i in range(3)]},
-    {"name": "ParkingPointImages", "components": [rect([0.5, 0], [0, 40], [260, 48], [0.5, 0])], "children": bay_marks},
+    image("ParkingGauge", [0.5, 0], [0, 24], [340, 34], "pill", pivot=[0.5, 0], children=[
+        image("ParkingImage", [0.5, 0.5], [0, 0], [326, 22], "hud_fill", extra={"fillMethod": "horizontal", "fillAmount": 0})]),
+    {"name": "ParkingPointImages", "components": [rect([0.5, 0], [0, 70], [260, 48], [0.5, 0])], "children": bay_marks},
     button("CamToggle", [1, 0], [-270, 24], [72, 72], "hud_camera", pivot=[1, 0], calls=[(GC, "GamePlay.CameraToggle", None)],
            ) | {"children": [image("FollowMark", [1, 0], [0, 0], [30, 30], "hud_dot", pivot=[1, 0], active=False)]},
     settings_panel,
     *hidden_panels,
 ]
-for p in hidden_panels:
-    p["components"].append({"type": "ActiveSwitch", "target": "Canvas/" + p["name"]})
 scene = {"objects": [
     {"name": "GameController", "components": [{
         "type": "GamePlay",
@@ -158,18 +231,24 @@ scene = {"objects": [
         "SteeringMoveValue": "Canvas/SettingsPanel/Card/SteeringSlider", "AudioSlider": "Canvas/SettingsPanel/Card/AudioSlider",
         "PausePanel": "Canvas/PausePanel", "GameComplete": "Canvas/GameComplete", "GameOver": "Canvas/GameOver",
         "HitSounds": "HitSounds", "CamToggle": "Canvas/CamToggle", "Lifes": "Canvas/Lifes", "GameMap": "GameMap",
-        "Levels": ["levels/Level00", "levels/Level01", "levels/Level02"],
+        "Levels": levels,
         "freecashVP": "Canvas/freecashVP", "VideoNotPanel": "Canvas/VideoNotPanel", "VideoPanel": "Canvas/VideoPanel",
-        "VideoPanel2xCash": "Canvas/VideoPanel2xCash", "rateuspanel": "Canvas/rateuspanel"}]},
+        "VideoPanel2xCash": "Canvas/VideoPanel2xCash", "rateuspanel": "Canvas/rateuspanel",
+        "storePageUrl": "https://play.example.com/store/apps/details?id=com.carpark.game"}]},
     {"name": "Sun", "rotation": [50, 35, 0], "components": [{"type": "Light", "shadowStrength": 0.5}]},
     {"name": "Spawner", "active": False},
     {"name": "CashSound", "components": [{"type": "AudioSource", "clip": "coin"}]},
+    {"name": "FinishSound", "components": [{"type": "AudioSource", "clip": "finish"}]},
+    {"name": "life", "components": [{"type": "AudioSource", "clip": "chime"}]},
+    {"name": "startsound", "components": [{"type": "AudioSource", "clip": "respawn"}]},
+    # The proximity beep: switched on while the car is in an obstacle's warning zone.
+    {"name": "sensor", "components": [{"type": "AudioSource", "clip": "beep", "loop": True, "playOnAwake": True, "enabled": False,
+                                        "volume": 0.5}]},
     {"name": "HitSounds", "children": [
         {"name": "Hit%d" % i, "components": [{"type": "AudioSource", "clip": "crash" if i == 0 else "crash%d" % i}]} for i in range(7)]},
     {"name": "GameMap", "active": False, "components": [{"type": "MiniMap"}]},
     {"name": "Canvas", "components": [{"type": "Canvas"}], "children": hud},
 ]}
-here = os.path.dirname(os.path.abspath(__file__))
 out = os.path.join(here, "..", "..", "content", "scenes", "GamePlay.json")
 with open(out, "w") as f:
     json.dump(scene, f, indent=1)

@@ -62,6 +62,7 @@ void Input::handle(const SDL_Event& e) {
 void Input::releaseAll() {
   keys_.clear();
   buttons_.clear();
+  ++releases_;
 }
 
 float Input::axis(SDL_GameControllerAxis which) const {

@@ -15,6 +15,8 @@ class Input {
   void handle(const SDL_Event& event);
   // Lets go of everything: focus lost, app sent to the background.
   void releaseAll();
+  // How many times everything was let go; a running level pauses when it sees a new one.
+  unsigned releases() const { return releases_; }
 
   bool keyHeld(SDL_Scancode key) const { return keys_.count(key) > 0; }
   // −1..1 with a dead zone; 0 when no controller is attached.
@@ -35,6 +37,7 @@ class Input {
   SDL_GameController* controller_ = nullptr;
   SDL_Sensor* accelerometer_ = nullptr;
   glm::vec3 acceleration_{0.0f};
+  unsigned releases_ = 0;
 };
 
 }  // namespace engine

@@ -1,0 +1,148 @@
+// The driving-scene controller's pause, outcome and reward handlers, and how the level numbers
+// in the progress store move from one play to the next. Depends on the car controller, the ads
+// manager's slot and the progress store.
+#include "driving/GamePlay.hpp"
+
+#include "engine/core/Log.hpp"
+#include "engine/core/Runtime.hpp"
+#include "engine/core/TypeRegistry.hpp"
+#include "engine/core/Url.hpp"
+#include "engine/input/Input.hpp"
+#include "engine/store/ProgressStore.hpp"
+#include "monetisation/AdsManager.hpp"
+#include "progress/Keys.hpp"
+#include "vehicle/CarController.hpp"
+
+using engine::prefs::getInt;
+using engine::prefs::setInt;
+
+void GamePlay::update() { watchSystemKeys(); }
+
+void GamePlay::watchSystemKeys() {
+  const engine::Input& input = engine::Input::current();
+  const bool back = input.keyHeld(SDL_SCANCODE_ESCAPE) || input.keyHeld(SDL_SCANCODE_AC_BACK);
+  const bool pressed = back && !backWasHeld_;
+  backWasHeld_ = back;
+  const bool focusLost = input.releases() != releasesSeen_;
+  releasesSeen_ = input.releases();
+  // An outcome panel is the screen's last word: the keys leave it to its buttons.
+  if (GameComplete->activeSelf() || GameOver->activeSelf()) return;
+  if (focusLost && !paused_) {
+    PauseBtn();
+  } else if (pressed) {
+    if (paused_) {
+      ResumeBtn();
+    } else {
+      PauseBtn();
+    }
+  }
+}
+
+void GamePlay::setPaused(bool paused) {
+  paused_ = paused;
+  auto& car = drivenCar_->requireComponent<vehicle::CarController>();
+  car.canControl = !paused;
+  // Held where it is: time runs on while the panel is open, and a car nobody drives must not roll.
+  car.setFrozen(paused);
+}
+
+void GamePlay::PauseBtn() {
+  PausePanel->setActive(true);
+  setPaused(true);
+}
+
+void GamePlay::ResumeBtn() {
+  PausePanel->setActive(false);
+  setPaused(false);
+}
+
+void GamePlay::NextBtn() { runtime().loadScene(runtime().sceneIndex()); }
+
+void GamePlay::Restartbtn() {
+  runtime().loadScene(runtime().sceneIndex());
+  setInt(progress::CurrentLevel, getInt(progress::RestartLevel));
+}
+
+void GamePlay::Levelsbtn() { runtime().loadScene("LevelSelection"); }
+void GamePlay::Homesbtn() { runtime().loadScene("MainMenu"); }
+void GamePlay::BodyShopbtn() { runtime().loadScene("CarSelection"); }
+
+void GamePlay::advanceLevel() {
+  const int level = getInt(progress::CurrentLevel);
+  if (level == lastLevel) return;
+  setInt(progress::CurrentLevel, level + 1);
+  engine::log::info(std::to_string(level + 1));
+  if (getInt(progress::LockLevels) < level + 1) setInt(progress::LockLevels, level + 1);
+}
+
+void GamePlay::LevelsIncrement() {
+  AdsManager::LogProgressionEvent(platform::ProgressionStatus::Complete, "Ostrelio", "Level0" + std::to_string(CurrentLevel));
+  engine::log::info("levels Update");
+  setInt(progress::LastLevel, getInt(progress::CurrentLevel) + 1);
+  advanceLevel();
+  setInt(progress::HighScore, getInt(progress::HighScore) + levelCoins);
+  SetHighScore();
+}
+
+void GamePlay::ShowRateuspanel() {
+  if (getInt(progress::RateUS) == 0) rateuspanel->setActive(true);
+}
+
+void GamePlay::RateUS() {
+  setInt(progress::RateUS, 1);
+  engine::openUrl(storePageUrl);
+}
+
+void GamePlay::ShowRewardedVideo(int rw) {
+  setInt(progress::Reward, rw);
+  if (!AdsManager::instance) VideoAdNotAvailable();
+}
+
+void GamePlay::ShowRewardedVideoSkip(int rw) {
+  setInt(progress::Reward, rw);
+  engine::log::info(std::to_string(getInt(progress::Reward)));
+  if (!AdsManager::instance) VideoAdNotAvailable();
+}
+
+void GamePlay::ShowRewardedVideo2x(int rw) {
+  setInt(progress::Reward, rw);
+  engine::log::info(std::to_string(getInt(progress::Reward)));
+  if (!AdsManager::instance) VideoAdNotAvailable();
+}
+
+void GamePlay::RewardeResult() {
+  VideoPanel->setActive(false);
+  advanceLevel();
+  runtime().loadScene("LevelSelection");
+}
+
+void GamePlay::RewardeResultCash() {
+  setInt(progress::HighScore, getInt(progress::HighScore) + videoCoins);
+  SetHighScore();
+}
+
+void GamePlay::VideoAdNotAvailable() {
+  freecashVP->setActive(false);
+  VideoPanel2xCash->setActive(false);
+  VideoPanel->setActive(false);
+  VideoNotPanel->setActive(true);
+}
+
+void GamePlay::describeOutcomes(engine::TypeBuilder<GamePlay>& b) {
+  b.handler("PauseBtn", &GamePlay::PauseBtn)
+      .handler("ResumeBtn", &GamePlay::ResumeBtn)
+      .handler("NextBtn", &GamePlay::NextBtn)
+      .handler("Restartbtn", &GamePlay::Restartbtn)
+      .handler("Levelsbtn", &GamePlay::Levelsbtn)
+      .handler("Homesbtn", &GamePlay::Homesbtn)
+      .handler("BodyShopbtn", &GamePlay::BodyShopbtn)
+      .handler("LevelsIncrement", &GamePlay::LevelsIncrement)
+      .handler("ShowRateuspanel", &GamePlay::ShowRateuspanel)
+      .handler("RateUS", &GamePlay::RateUS)
+      .handler("ShowRewardedVideo", &GamePlay::ShowRewardedVideo)
+      .handler("ShowRewardedVideoSkip", &GamePlay::ShowRewardedVideoSkip)
+      .handler("ShowRewardedVideo2x", &GamePlay::ShowRewardedVideo2x)
+      .handler("RewardeResult", &GamePlay::RewardeResult)
+      .handler("RewardeResultCash", &GamePlay::RewardeResultCash)
+      .handler("VideoAdNotAvailable", &GamePlay::VideoAdNotAvailable);
+}
