@@ -49,6 +49,7 @@ void GamePlay::setPaused(bool paused) {
 void GamePlay::PauseBtn() {
   PausePanel->setActive(true);
   setPaused(true);
+  if (AdsManager* ads = AdsManager::instance.get()) ads->ShowInterstitial();
 }
 
 void GamePlay::ResumeBtn() {
@@ -95,19 +96,31 @@ void GamePlay::RateUS() {
 
 void GamePlay::ShowRewardedVideo(int rw) {
   setInt(progress::Reward, rw);
-  if (!AdsManager::instance) VideoAdNotAvailable();
+  if (AdsManager* ads = AdsManager::instance.get()) {
+    ads->ShowVideoGiveCashGP();
+  } else {
+    VideoAdNotAvailable();  // no ads manager in this run: the offer says so and carries on
+  }
 }
 
 void GamePlay::ShowRewardedVideoSkip(int rw) {
   setInt(progress::Reward, rw);
   engine::log::info(std::to_string(getInt(progress::Reward)));
-  if (!AdsManager::instance) VideoAdNotAvailable();
+  if (AdsManager* ads = AdsManager::instance.get()) {
+    ads->ShowVideoSkiThisLevel();
+  } else {
+    VideoAdNotAvailable();  // no ads manager in this run: the offer says so and carries on
+  }
 }
 
 void GamePlay::ShowRewardedVideo2x(int rw) {
   setInt(progress::Reward, rw);
   engine::log::info(std::to_string(getInt(progress::Reward)));
-  if (!AdsManager::instance) VideoAdNotAvailable();
+  if (AdsManager* ads = AdsManager::instance.get()) {
+    ads->ShowVideoGiveCashGP2x();
+  } else {
+    VideoAdNotAvailable();  // no ads manager in this run: the offer says so and carries on
+  }
 }
 
 void GamePlay::RewardeResult() {
