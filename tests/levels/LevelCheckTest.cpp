@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -139,7 +140,14 @@ const BrokenCase brokenCases[] = {
      "Case.json: Start: a car cannot stand at the start: within 0.90 m of WallSouth"},
     {"an embedded template that does not exist",
      [](json& l) { l["objects"][0]["children"].push_back({{"template", "props/NoSuchProp"}, {"name", "Ghost"}}); },
-     "Case.json: Ghost: template 'props/NoSuchProp': "},
+     "Case.json: /objects/0/children/12/template: template 'props/NoSuchProp' is refused: "},
+    // The game refuses a component type it does not know; so must the checker.
+    {"a misspelt component type",
+     [](json& l) { child(l, "Cone")["components"][0]["type"] = "BoxColider"; },
+     "Case.json: /objects/0/children/9/components/0/type: unknown component type 'BoxColider'"},
+    {"a field the component does not have",
+     [](json& l) { child(l, "Checkpoint")["components"][0]["isTriger"] = true; },
+     "Case.json: /objects/0/children/8/components/0/isTriger: unknown field 'isTriger' of component BoxCollider"},
     {"a renderer naming a model that does not exist",
      [](json& l) { child(l, "Cone")["components"][1]["mesh"] = "model:no_such_model"; },
      "Case.json: Cone: MeshRenderer: mesh \"model:no_such_model\": "},
@@ -151,18 +159,25 @@ class BrokenLevel : public ::testing::TestWithParam<BrokenCase> {};
 
 TEST(LevelCheck, TheGamesLevelsPassWithEveryKindOfContent) {
   TempDir maps;
-  const std::string levels = std::string(CARPARK_SOURCE_DIR) + "/content/templates/levels/";
-  const auto run = levelcheck("--map '" + maps.str() + "' " + levels + "Level00.json " + levels + "Level01.json " +
-                              levels + "Level02.json");
+  const std::filesystem::path levels = std::filesystem::path(CARPARK_SOURCE_DIR) / "content/templates/levels";
+  std::vector<std::string> names;
+  std::string files;
+  for (const auto& e : std::filesystem::directory_iterator(levels)) {
+    if (e.path().filename().string().rfind("Level", 0) != 0) continue;
+    names.push_back(e.path().stem().string());
+    files += " '" + e.path().string() + "'";
+  }
+  ASSERT_EQ(names.size(), 30u);
+  const auto run = levelcheck("--map '" + maps.str() + "'" + files);
   EXPECT_EQ(run.exitCode, 0) << run.output;
-  for (const char* name : {"Level00", "Level01", "Level02"}) {
+  for (const std::string& name : names) {
     const auto at = run.output.find(std::string(name) + ".json: ok (");
     ASSERT_NE(at, std::string::npos) << run.output;
     const std::string line = run.output.substr(at, run.output.find('\n', at) - at);
     for (const char* none : {" 0 obstacles", " 0 out-of-bounds", " 0 checkpoints", " 0 finishes"}) {
       EXPECT_EQ(line.find(none), std::string::npos) << line;
     }
-    EXPECT_TRUE(std::filesystem::file_size(maps.file(std::string(name) + ".png")) > 1000) << name;
+    EXPECT_TRUE(std::filesystem::file_size(maps.file(name + ".png")) > 1000) << name;
   }
 }
 

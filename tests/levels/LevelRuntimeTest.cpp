@@ -4,6 +4,7 @@
 // start and the respawn points leave it standing free.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -63,13 +64,19 @@ std::string probeCar(float width, float length) {
 }
 const char* const probeCars[] = {"test/SmallestCar", "test/LargestCar"};
 
-struct LevelCase {
-  const char* name;
-  std::size_t leastBays, mostBays;
-};
-void PrintTo(const LevelCase& c, std::ostream* out) { *out << c.name; }
+// Every level the game ships, by file name: a new level is tested without an edit here.
+std::vector<std::string> shippedLevels() {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(std::filesystem::path(CARPARK_SOURCE_DIR) / "content/templates/levels")) {
+    const std::string file = e.path().filename().string();
+    if (file.rfind("Level", 0) == 0 && e.path().extension() == ".json") names.push_back(e.path().stem().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+constexpr std::size_t mostBays = 5;
 
-class LevelRuntime : public ::testing::TestWithParam<LevelCase> {
+class LevelRuntime : public ::testing::TestWithParam<std::string> {
  protected:
   void SetUp() override {
     contacts.clear();
@@ -121,7 +128,7 @@ class LevelRuntime : public ::testing::TestWithParam<LevelCase> {
     for (int i = 0; i < n; ++i) runtime->frame(1.0f / 60.0f);
   }
   // As the driving scene does: a copy at the template's own place.
-  engine::GameObject& loadLevel() { return runtime->instantiate(*runtime->templates().get("levels/" + std::string(GetParam().name))); }
+  engine::GameObject& loadLevel() { return runtime->instantiate(*runtime->templates().get("levels/" + GetParam())); }
 
   static void visit(engine::GameObject& o, const std::function<void(engine::GameObject&)>& f) {
     f(o);
@@ -173,8 +180,8 @@ TEST_P(LevelRuntime, CopiesInWithoutAnErrorAndHoldsEveryKindOfContent) {
 
   auto* bays = runtime->find("TotalParkings");
   ASSERT_NE(bays, nullptr);
-  EXPECT_GE(bays->childCount(), GetParam().leastBays);
-  EXPECT_LE(bays->childCount(), GetParam().mostBays);
+  EXPECT_GE(bays->childCount(), 1u);
+  EXPECT_LE(bays->childCount(), mostBays);
   EXPECT_NE(runtime->findWithTag("PlayerPos"), nullptr);
   ASSERT_NE(runtime->find("CashSpawnPoints"), nullptr);
   EXPECT_GE(runtime->find("CashSpawnPoints")->childCount(), 5u);
@@ -263,6 +270,5 @@ TEST_P(LevelRuntime, TheStartAndEveryRespawnPointLeaveTheCarStandingFree) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, LevelRuntime,
-                         ::testing::Values(LevelCase{"Level00", 1, 1}, LevelCase{"Level01", 2, 3}, LevelCase{"Level02", 3, 4}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Levels, LevelRuntime, ::testing::ValuesIn(shippedLevels()),
+                         [](const auto& info) { return info.param; });

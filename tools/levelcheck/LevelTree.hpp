@@ -1,6 +1,8 @@
-// A level file read as the game reads it: embedded templates resolved, each object's world pose
-// worked out, its colliders reduced to world boxes. Depends on nlohmann-json, glm, MeshLibrary.
+// A level file read by the game's own loader with the game's component types, then seen as world-
+// space nodes: each object's world pose, its colliders reduced to world boxes. Depends on the
+// engine's object builder, the game's types, glm and MeshLibrary.
 #pragma once
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,6 +12,7 @@
 
 namespace engine {
 class MeshLibrary;
+class Runtime;
 }
 
 namespace engine::levelcheck {
@@ -68,10 +71,13 @@ struct Level {
   std::vector<int> childrenTagged(int node, const std::string& tag) const;
 };
 
-// Reads the level at `file`. Templates embedded with "template" come from
-// `<contentDir>/templates`, meshes from `meshes`. Everything the game would refuse is a problem;
-// nullopt when the file cannot be read as a level at all.
-std::optional<Level> readLevel(const std::string& file, const std::string& contentDir, MeshLibrary& meshes,
+// Reads the level at `file` as the driving scene's template library does: with `runtime`'s loader
+// and types (embedded templates from its content folder), meshes from `meshes`. A file the game
+// would refuse gives the game's own message as the one problem and nullopt.
+std::optional<Level> readLevel(const std::string& file, Runtime& runtime, MeshLibrary& meshes,
                                std::vector<Problem>& problems);
+
+// A runtime that knows every component type of the engine and the game, to load levels with.
+std::unique_ptr<Runtime> levelRuntime(const std::string& contentDir);
 
 }  // namespace engine::levelcheck

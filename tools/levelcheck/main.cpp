@@ -1,5 +1,7 @@
 // levelcheck: checks level files for what the driving scene needs and whether a car can drive
-// to every place the level sends it. One line per problem; exit 1 if any. Depends on the checks.
+// to every place the level sends it. Levels are loaded by the game's own loader and types, so a
+// file the game would refuse is refused here with the game's message. One line per problem;
+// exit 1 if any. Depends on the checks and the game's types.
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -11,6 +13,7 @@
 #include "LevelTree.hpp"
 #include "ReachMap.hpp"
 #include "Reachability.hpp"
+#include "engine/core/Runtime.hpp"
 #include "engine/graphics/MeshLibrary.hpp"
 
 namespace {
@@ -32,11 +35,16 @@ std::string contentFolderOf(const std::string& file) {
 }
 
 // Checks one file and prints its lines; true when it passed.
-bool checkFile(const std::string& file, const std::string& contentDir, const std::string& mapDir,
-               engine::MeshLibrary& meshes) {
+// What levels of one content folder are loaded with.
+struct Content {
+  std::unique_ptr<engine::Runtime> runtime;
+  std::unique_ptr<engine::MeshLibrary> meshes;
+};
+
+bool checkFile(const std::string& file, const std::string& mapDir, Content& content) {
   std::vector<Problem> problems;
   const std::string name = fs::path(file).filename().string();
-  const auto level = readLevel(file, contentDir, meshes, problems);
+  const auto level = readLevel(file, *content.runtime, *content.meshes, problems);
   Summary summary;
   if (level) {
     summary = checkContent(*level, problems);
@@ -79,13 +87,16 @@ int main(int argc, char** argv) {
     std::error_code ec;
     fs::create_directories(mapDir, ec);
   }
-  std::map<std::string, std::unique_ptr<engine::MeshLibrary>> libraries;  // one a content folder
+  std::map<std::string, Content> contents;  // one a content folder
   bool passed = true;
   for (const std::string& file : files) {
-    const std::string content = contentDir.empty() ? contentFolderOf(file) : contentDir;
-    auto& meshes = libraries[content];
-    if (!meshes) meshes = std::make_unique<engine::MeshLibrary>(content);
-    passed = checkFile(file, content, mapDir, *meshes) && passed;
+    const std::string folder = contentDir.empty() ? contentFolderOf(file) : contentDir;
+    Content& content = contents[folder];
+    if (!content.runtime) {
+      content.runtime = levelRuntime(folder);
+      content.meshes = std::make_unique<engine::MeshLibrary>(folder);
+    }
+    passed = checkFile(file, mapDir, content) && passed;
   }
   return passed ? 0 : 1;
 }
