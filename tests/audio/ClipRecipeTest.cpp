@@ -85,7 +85,7 @@ TEST(ClipRecipe, BadFieldsNameTheClipAndTheField) {
          {"clip 'hum': seed: expected a whole number"}},
         {R"({"clip": {}})", {"test.json: "}},
         {R"({"clips": {}, "extra": 1})", {"test.json: extra: unknown field"}},
-        {R"({"clips": {"hum": {"duration": 1,}}})", {"test.json: parse error at line 1, column 34"}},
+        {R"({"clips": {"hum": {"duration": 1,}}})", {"test.json: line 1, column 34: bad JSON (parse error"}},
     };
     for (const BadRecipe& c : cases) {
         std::vector<ClipRecipe> out;

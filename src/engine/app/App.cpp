@@ -147,16 +147,17 @@ void registerEngineTypes(Runtime& runtime) {
 }
 
 std::string usage() {
-  return "usage: carpark [--headless] [--frames N] [--script FILE] [--seed N] [--data-dir DIR] [--content DIR]\n"
-         "               [--scene NAME] [--stats]";
+  return "usage: carpark [--headless] [--frames N] [--time-limit SECONDS] [--script FILE] [--seed N]\n"
+         "               [--data-dir DIR] [--content DIR] [--scene NAME] [--stats]";
 }
 
 bool parseArguments(const std::vector<std::string>& args, AppOptions& options, std::string& error) {
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
+    // An empty value would quietly mean the default, and "--x" is the next argument, not a value.
     auto value = [&](std::string& out) {
-      if (i + 1 >= args.size()) {
-        error = a + " needs a value";
+      if (i + 1 >= args.size() || args[i + 1].empty() || args[i + 1].rfind("--", 0) == 0) {
+        error = a + " needs a value" + (i + 1 < args.size() ? " (found '" + args[i + 1] + "')" : "");
         return false;
       }
       out = args[++i];
@@ -172,6 +173,13 @@ bool parseArguments(const std::vector<std::string>& args, AppOptions& options, s
         return false;
       }
       options.frames = static_cast<long>(n);
+    } else if (a == "--time-limit") {
+      double seconds = 0;
+      if (!value(v) || !ScriptRunner::parseNumber(v, seconds) || seconds <= 0) {
+        if (error.empty()) error = "--time-limit needs a number of seconds above 0";
+        return false;
+      }
+      options.timeLimit = seconds;
     } else if (a == "--seed") {
       if (!value(v) || !ScriptRunner::parseInt(v, n) || n < 0) {
         if (error.empty()) error = "--seed needs a non-negative integer";
@@ -248,13 +256,28 @@ int runApp(const AppOptions& options, const GameHooks& hooks) {
     std::vector<double> frameMs;
 
     auto last = std::chrono::steady_clock::now();
+    const double timeLimit = options.timeLimit.value_or(options.headless ? defaultHeadlessTimeLimit : 0.0);
+    const auto deadline = last + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                     std::chrono::duration<double>(timeLimit));
     bool drawn = false;
     for (long frame = 0; exitCode == 0; ++frame) {
       if (script) {
         const auto state = script->beforeFrame();
         if (state == ScriptRunner::State::Failed) exitCode = 1;
         if (state != ScriptRunner::State::Running) break;
-      } else if (options.frames >= 0 && frame >= options.frames) {
+      }
+      // Every run ends: at its frame count, or at its time limit, even when a script waits on.
+      const bool outOfFrames = options.frames >= 0 && frame >= options.frames;
+      const bool outOfTime = timeLimit > 0.0 && std::chrono::steady_clock::now() >= deadline;
+      if (outOfFrames || outOfTime) {
+        const std::string bound = outOfFrames ? std::to_string(options.frames) + " frames (--frames)"
+                                              : std::to_string(timeLimit) + " s (--time-limit)";
+        if (script) {
+          log::error("the script was still running after " + bound + "; the run stops unfinished");
+          exitCode = 1;
+        } else if (outOfTime) {
+          log::info("the run stops at its time limit of " + bound);
+        }
         break;
       }
       // Presented after the script has had its look at the finished frame.

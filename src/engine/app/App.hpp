@@ -12,9 +12,14 @@ namespace engine {
 class Runtime;
 class ScriptRunner;
 
+// A headless run nobody watches still ends: a script that waits forever fails here.
+constexpr double defaultHeadlessTimeLimit = 900.0;
+
 struct AppOptions {
   bool headless = false;
-  long frames = -1;  // headless: stop after this many frames
+  long frames = -1;  // stop after this many frames, script or not
+  // Wall-clock seconds after which the run stops; headless runs have one by default.
+  std::optional<double> timeLimit;
   std::string script;
   std::optional<std::uint64_t> seed;
   std::string dataDir;

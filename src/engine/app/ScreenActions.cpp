@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/app/ScriptRunner.hpp"
+#include "engine/core/Runtime.hpp"
 #include "engine/graphics/Graphics.hpp"
 #include "engine/ui/UiSystem.hpp"
 
@@ -25,8 +26,10 @@ void addScreenActions(ScriptRunner& script, UiSystem& ui, Graphics& graphics) {
   });
   script.addAction("drag", [&ui, &script](const std::string&, const std::vector<std::string>& args) {
     double v[5];
-    if (args.size() != 5) return ActionResult::fail("expected: drag X1 Y1 X2 Y2 SECONDS");
-    for (int i = 0; i < 5; ++i) {
+    if (args.size() != 5 || !ScriptRunner::parseSeconds(args[4], v[4])) {
+      return ActionResult::fail("expected: drag X1 Y1 X2 Y2 SECONDS");
+    }
+    for (int i = 0; i < 4; ++i) {
       if (!ScriptRunner::parseNumber(args[static_cast<std::size_t>(i)], v[i])) {
         return ActionResult::fail("expected: drag X1 Y1 X2 Y2 SECONDS");
       }
@@ -49,15 +52,21 @@ void addScreenActions(ScriptRunner& script, UiSystem& ui, Graphics& graphics) {
         },
         steps + 2, "the drag did not finish");
   });
-  script.addAction("screenshot", [&graphics](const std::string& rest, const std::vector<std::string>&) {
+  // Before the first frame there is no picture yet: a check would compare against a blank buffer.
+  auto noFrameYet = [&script] { return script.runtime().time().frameCount == 0; };
+  const char* const runAFrame = "no frame has been drawn yet (wait or run frames first)";
+  script.addAction("screenshot", [&graphics, noFrameYet, runAFrame](const std::string& rest, const std::vector<std::string>&) {
     if (rest.empty()) return ActionResult::fail("expected: screenshot FILE");
+    if (noFrameYet()) return ActionResult::fail(runAFrame);
     std::string error;
     if (!graphics.screenshot(rest, error)) return ActionResult::fail(error);
     return ActionResult::done();
   });
-  script.addAction("expect-pixel", [&graphics, &ui](const std::string&, const std::vector<std::string>& args) {
+  script.addAction("expect-pixel", [&graphics, &ui, noFrameYet, runAFrame](const std::string&,
+                                                                            const std::vector<std::string>& args) {
     double v[6];
     if (args.size() != 6) return ActionResult::fail("expected: expect-pixel X Y R G B TOLERANCE");
+    if (noFrameYet()) return ActionResult::fail(runAFrame);
     for (int i = 0; i < 6; ++i) {
       if (!ScriptRunner::parseNumber(args[static_cast<std::size_t>(i)], v[i])) {
         return ActionResult::fail("expected: expect-pixel X Y R G B TOLERANCE");

@@ -1,6 +1,9 @@
 #include "engine/app/ScriptRunner.hpp"
 
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <limits>
 #include <fstream>
 #include <sstream>
 
@@ -16,6 +19,29 @@ std::string trim(const std::string& s) {
   const auto begin = s.find_first_not_of(" \t\r");
   if (begin == std::string::npos) return "";
   return s.substr(begin, s.find_last_not_of(" \t\r") - begin + 1);
+}
+
+// Where a line stops being UTF-8 text (control bytes other than tab, malformed sequences);
+// npos when it is all text. Nothing else is echoed into error lines.
+std::size_t firstNonText(const std::string& line) {
+  for (std::size_t i = 0; i < line.size();) {
+    const auto c = static_cast<unsigned char>(line[i]);
+    if (c < 0x80) {
+      if ((c < 0x20 && c != '\t' && c != '\r') || c == 0x7f) return i;
+      ++i;
+      continue;
+    }
+    std::size_t length = 0;
+    if (c >= 0xc2 && c <= 0xdf) length = 2;
+    else if (c >= 0xe0 && c <= 0xef) length = 3;
+    else if (c >= 0xf0 && c <= 0xf4) length = 4;
+    if (length == 0 || i + length > line.size()) return i;
+    for (std::size_t k = 1; k < length; ++k) {
+      if ((static_cast<unsigned char>(line[i + k]) & 0xc0) != 0x80) return i;
+    }
+    i += length;
+  }
+  return std::string::npos;
 }
 
 std::string formatFloat(double v) {
@@ -39,14 +65,42 @@ ScriptRunner::ScriptRunner(Runtime& runtime, float frameSeconds) : runtime_(runt
 void ScriptRunner::addAction(const std::string& name, Action action) { actions_[name] = std::move(action); }
 
 bool ScriptRunner::load(const std::string& path, std::string& error) {
-  std::ifstream in(path);
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) {
+    error = "script " + path + " is a folder, not a file";
+    return false;
+  }
+  std::ifstream in(path, std::ios::binary);
   if (!in) {
     error = "script " + path + " cannot be read";
     return false;
   }
-  file_ = path;
+  // Read by size, not to the end: a device or a pipe may never end.
+  std::string text(maxScriptBytes + 1, '\0');
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  text.resize(static_cast<std::size_t>(in.gcount()));
+  if (text.size() > maxScriptBytes) {
+    error = "script " + path + " is larger than " + std::to_string(maxScriptBytes >> 10) + " KiB";
+    return false;
+  }
+  return parse(text, path, error);
+}
+
+bool ScriptRunner::parse(const std::string& script, const std::string& name, std::string& error) {
+  file_ = name;
+  lines_.clear();
+  next_ = 0;
+  waiting_ = false;
+  std::istringstream in(script);
   std::string text;
   for (int number = 1; std::getline(in, text); ++number) {
+    const std::string where = "script " + name + ":" + std::to_string(number) + ": ";
+    if (const auto bad = firstNonText(text); bad != std::string::npos) {
+      char code[8];
+      std::snprintf(code, sizeof code, "0x%02x", static_cast<unsigned char>(text[bad]));
+      error = where + "column " + std::to_string(bad + 1) + " holds byte " + code + ", which is not text";
+      return false;
+    }
     const auto hash = text.find('#');
     if (hash != std::string::npos) text = text.substr(0, hash);
     text = trim(text);
@@ -58,7 +112,7 @@ bool ScriptRunner::load(const std::string& path, std::string& error) {
     std::istringstream words(line.rest);
     for (std::string w; words >> w;) line.args.push_back(w);
     if (!actions_.count(line.name)) {
-      error = "script " + path + ":" + std::to_string(number) + ": unknown action '" + line.name + "'";
+      error = where + "unknown action '" + line.name + "'";
       return false;
     }
     lines_.push_back(std::move(line));
@@ -66,7 +120,10 @@ bool ScriptRunner::load(const std::string& path, std::string& error) {
   return true;
 }
 
-long ScriptRunner::framesFor(double seconds) const { return std::lround(seconds / frameSeconds_); }
+long ScriptRunner::framesFor(double seconds) const {
+  if (!(seconds > 0.0)) return 0;
+  return std::lround(std::min(seconds, maxWaitSeconds) / frameSeconds_);  // bounded, and never out of a long's range
+}
 
 ScriptRunner::State ScriptRunner::failAt(const Line& line, const std::string& why) {
   failure_ = "script " + file_ + ":" + std::to_string(line.number) + ": " + line.name + " " + line.rest + ": " + why;
@@ -118,6 +175,10 @@ bool ScriptRunner::parseNumber(const std::string& text, double& out) {
   }
 }
 
+bool ScriptRunner::parseSeconds(const std::string& text, double& out) {
+  return parseNumber(text, out) && out >= 0.0 && out <= maxWaitSeconds;
+}
+
 bool ScriptRunner::parseInt(const std::string& text, long long& out) {
   try {
     std::size_t used = 0;
@@ -165,22 +226,24 @@ GameObject* ScriptRunner::resolveControl(const std::string& text, std::string& w
 }
 
 void ScriptRunner::addCoreActions() {
-  auto seconds = [this](const std::vector<std::string>& args, double& out) {
-    return args.size() == 1 && parseNumber(args[0], out) && out >= 0;
-  };
-  addAction("wait", [this, seconds](const std::string&, const std::vector<std::string>& args) {
+  const std::string waitRange = " (0 to " + std::to_string(static_cast<int>(maxWaitSeconds)) + " seconds)";
+  addAction("wait", [this, waitRange](const std::string&, const std::vector<std::string>& args) {
     double s = 0;
-    if (!seconds(args, s)) return ActionResult::fail("expected: wait SECONDS");
+    if (args.size() != 1 || !parseSeconds(args[0], s)) return ActionResult::fail("expected: wait SECONDS" + waitRange);
     return ActionResult::waitFrames(framesFor(s));
   });
-  addAction("frames", [](const std::string&, const std::vector<std::string>& args) {
+  addAction("frames", [this](const std::string&, const std::vector<std::string>& args) {
     long long n = 0;
-    if (args.size() != 1 || !parseInt(args[0], n) || n < 0) return ActionResult::fail("expected: frames N");
+    if (args.size() != 1 || !parseInt(args[0], n) || n < 0 || n > framesFor(maxWaitSeconds)) {
+      return ActionResult::fail("expected: frames N (0 to " + std::to_string(framesFor(maxWaitSeconds)) + ")");
+    }
     return ActionResult::waitFrames(static_cast<long>(n));
   });
-  addAction("wait-scene", [this](const std::string&, const std::vector<std::string>& args) {
+  addAction("wait-scene", [this, waitRange](const std::string&, const std::vector<std::string>& args) {
     double limit = 0;
-    if (args.size() != 2 || !parseNumber(args[1], limit)) return ActionResult::fail("expected: wait-scene NAME MAX_SECONDS");
+    if (args.size() != 2 || !parseSeconds(args[1], limit)) {
+      return ActionResult::fail("expected: wait-scene NAME MAX_SECONDS" + waitRange);
+    }
     const std::string name = args[0];
     return ActionResult::waitUntil(
         [this, name] { return runtime_.sceneName() == name && runtime_.framesInScene() >= 1; }, framesFor(limit),
@@ -196,20 +259,24 @@ void ScriptRunner::addCoreActions() {
     button->press();
     return ActionResult::done();
   });
-  auto setter = [this](bool isFloat) {
-    return [isFloat](const std::string&, const std::vector<std::string>& args) {
-      double v = 0;
-      if (args.size() != 2 || !parseNumber(args[1], v)) return ActionResult::fail("expected: KEY VALUE");
-      if (isFloat) {
-        prefs::setFloat(args[0], static_cast<float>(v));
-      } else {
-        prefs::setInt(args[0], static_cast<int>(v));
-      }
-      return ActionResult::done();
-    };
-  };
-  addAction("set-int", setter(false));
-  addAction("set-float", setter(true));
+  // Only what the key's type holds is written: no value is cut or rounded on the way.
+  addAction("set-int", [](const std::string&, const std::vector<std::string>& args) {
+    long long v = 0;
+    if (args.size() != 2 || !parseInt(args[1], v) || v < std::numeric_limits<int>::min() ||
+        v > std::numeric_limits<int>::max()) {
+      return ActionResult::fail("expected: set-int KEY INTEGER (-2147483648 to 2147483647)");
+    }
+    prefs::setInt(args[0], static_cast<int>(v));
+    return ActionResult::done();
+  });
+  addAction("set-float", [](const std::string&, const std::vector<std::string>& args) {
+    double v = 0;
+    if (args.size() != 2 || !parseNumber(args[1], v) || std::fabs(v) > std::numeric_limits<float>::max()) {
+      return ActionResult::fail("expected: set-float KEY NUMBER (a float's range)");
+    }
+    prefs::setFloat(args[0], static_cast<float>(v));
+    return ActionResult::done();
+  });
   addAction("expect-scene", [this](const std::string&, const std::vector<std::string>& args) {
     if (args.size() != 1) return ActionResult::fail("expected: expect-scene NAME");
     if (runtime_.sceneName() == args[0]) return ActionResult::done();

@@ -47,12 +47,20 @@ struct ActionResult {
 
 class ScriptRunner {
  public:
+  // No single wait of a script runs longer than this much game time.
+  static constexpr double maxWaitSeconds = 600.0;
+  static constexpr std::size_t maxScriptBytes = 1u << 20;
+
   // `rest` is the line after the action name; `args` are its words.
   using Action = std::function<ActionResult(const std::string& rest, const std::vector<std::string>& args)>;
 
   ScriptRunner(Runtime& runtime, float frameSeconds);
   void addAction(const std::string& name, Action action);
+  // Reads a script file; a folder, a file past maxScriptBytes or a line that is not text is
+  // refused with `error` naming the file (and line).
   bool load(const std::string& path, std::string& error);
+  // The same for a script's text; `name` stands for the file in error lines.
+  bool parse(const std::string& text, const std::string& name, std::string& error);
 
   enum class State { Running, Finished, Failed };
   // Runs the actions due before the next frame.
@@ -67,6 +75,8 @@ class ScriptRunner {
   // Helpers for action parsers.
   static bool parseNumber(const std::string& text, double& out);
   static bool parseInt(const std::string& text, long long& out);
+  // A finite number of seconds from 0 to maxWaitSeconds.
+  static bool parseSeconds(const std::string& text, double& out);
   // Splits "some path with spaces 1.5 2" into the leading text and the last `count` words.
   static bool splitTrailing(const std::string& rest, std::size_t count, std::string& head,
                             std::vector<std::string>& tail);

@@ -3,6 +3,8 @@
 #include "engine/audio/ClipRecipe.hpp"
 
 #include "engine/audio/Clip.hpp"
+#include "engine/data/JsonText.hpp"
+#include "engine/data/LoadContext.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -423,10 +425,10 @@ bool parseRecipes(const std::string& text, const std::string& origin, std::vecto
     };
     json doc;
     try {
-        doc = json::parse(text);
-    } catch (const json::parse_error& e) {
-        const std::string what = e.what(); // "[json.exception.parse_error.101] parse error at ..."
-        return fail(what.substr(what.find("] ") == std::string::npos ? 0 : what.find("] ") + 2));
+        doc = parseJson(text, origin); // bounded depth: the recipes are copied recursively below
+    } catch (const LoadError& e) {
+        error += (error.empty() ? "" : "\n") + std::string(e.what());
+        return false;
     }
     if (!doc.is_object() || !doc.contains("clips") || !doc["clips"].is_object())
         return fail("expected {\"clips\": {\"<name>\": {...}, ...}}");

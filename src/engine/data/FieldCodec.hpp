@@ -27,19 +27,17 @@ void checkBinding(const Binding& binding, GameObject& target, const LoadContext&
 template <class F, class Enable = void>
 struct FieldCodec;
 
+// A number the field's type holds, or a refusal at the current place.
+float readFloat(const nlohmann::json& v, LoadContext& ctx);
+int readInt(const nlohmann::json& v, LoadContext& ctx);
+
 template <>
 struct FieldCodec<float> {
-  static void read(const nlohmann::json& v, float& out, LoadContext& ctx, Component&) {
-    if (!v.is_number()) ctx.fail("expected a number");
-    out = v.get<float>();
-  }
+  static void read(const nlohmann::json& v, float& out, LoadContext& ctx, Component&) { out = readFloat(v, ctx); }
 };
 template <>
 struct FieldCodec<int> {
-  static void read(const nlohmann::json& v, int& out, LoadContext& ctx, Component&) {
-    if (!v.is_number_integer()) ctx.fail("expected an integer");
-    out = v.get<int>();
-  }
+  static void read(const nlohmann::json& v, int& out, LoadContext& ctx, Component&) { out = readInt(v, ctx); }
 };
 template <>
 struct FieldCodec<bool> {
@@ -63,7 +61,8 @@ inline void readFloats(const nlohmann::json& v, float* out, LoadContext& ctx, in
   }
   for (std::size_t i = 0; i < v.size(); ++i) {
     if (!v[i].is_number()) ctx.fail("expected an array of " + std::to_string(N) + " numbers");
-    out[i] = v[i].get<float>();
+    LoadContext::Scope scope(ctx, i);
+    out[i] = readFloat(v[i], ctx);
   }
 }
 template <>
@@ -141,7 +140,12 @@ struct FieldCodec<Binding> {
     out.handler = call.get<std::string>().substr(dot + 1);
     if (v.contains("arg")) {
       if (!v["arg"].is_number_integer()) ctx.fail("expected an integer \"arg\"");
-      out.arg = v["arg"].get<int>();
+      LoadContext::Scope scope(ctx, "arg");
+      out.arg = readInt(v["arg"], ctx);
+    }
+    if (!v["target"].is_string()) {
+      LoadContext::Scope scope(ctx, "target");
+      ctx.fail("expected the path of the object to call (names joined by '/')");
     }
     FieldCodec<Ref<GameObject>>::read(v["target"], out.target, ctx, owner);
     ctx.deferObject(v["target"].get<std::string>(), [&out](GameObject& target, const LoadContext& at) {
@@ -158,6 +162,10 @@ struct FieldCodec<std::vector<F>> {
     out.resize(v.size());  // sized first: deferred references keep pointing at their element
     for (std::size_t i = 0; i < v.size(); ++i) {
       LoadContext::Scope scope(ctx, i);
+      // A single template field may be empty; an empty entry in a list would be used as one.
+      if constexpr (std::is_same_v<F, std::shared_ptr<Template>>) {
+        if (v[i].is_null()) ctx.fail("expected a template name, not null");
+      }
       FieldCodec<F>::read(v[i], out[i], ctx, owner);
     }
   }

@@ -14,6 +14,16 @@ void LoadContext::fail(const std::string& expected) const {
   throw LoadError(file_ + ": " + where() + ": " + expected);
 }
 
+bool LoadContext::expanding(const std::string& name, std::string& chain) const {
+  bool found = false;
+  for (const LoadContext* c = this; c; c = c->outer_) {
+    if (c->template_.empty()) continue;
+    chain = c->template_ + (chain.empty() ? "" : " > " + chain);
+    found = found || c->template_ == name;
+  }
+  return found;
+}
+
 void LoadContext::deferObject(std::string path, std::function<void(GameObject&, const LoadContext&)> apply) {
   fixups_.push_back({std::move(path), place_, std::move(apply)});
 }

@@ -1,5 +1,6 @@
 #include "engine/data/ObjectBuilder.hpp"
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -9,6 +10,7 @@
 #include "engine/core/Runtime.hpp"
 #include "engine/core/TypeRegistry.hpp"
 #include "engine/data/FieldCodec.hpp"
+#include "engine/data/JsonText.hpp"
 
 namespace engine {
 namespace {
@@ -52,7 +54,11 @@ void buildComponent(GameObject& object, const nlohmann::json& spec, LoadContext&
     }
     const FieldInfo* field = type->field(it.key());
     if (!field) ctx.fail("unknown field '" + it.key() + "' of component " + typeName);
-    field->read(*component, *it, ctx);
+    try {
+      field->read(*component, *it, ctx);
+    } catch (const nlohmann::json::exception& e) {  // a reader that took a value for granted
+      ctx.fail(std::string("unexpected value (") + e.what() + ")");
+    }
   }
   object.addComponent(std::move(component), *type);
 }
@@ -61,13 +67,17 @@ void buildComponent(GameObject& object, const nlohmann::json& spec, LoadContext&
 
 std::shared_ptr<GameObject> buildObject(const nlohmann::json& spec, LoadContext& ctx) {
   if (!spec.is_object()) ctx.fail("expected an object description");
+  LoadContext::Level level(ctx);
   checkKeys(spec, ctx);
   std::shared_ptr<GameObject> object;
   if (spec.contains("template")) {
     LoadContext::Scope scope(ctx, "template");
     if (!spec["template"].is_string()) ctx.fail("expected a template name");
-    auto tmpl = loadTemplate(spec["template"].get<std::string>(), ctx);
-    LoadContext inner(ctx.runtime(), ctx.templates(), tmpl->file);
+    const std::string name = spec["template"].get<std::string>();
+    std::string chain;
+    if (ctx.expanding(name, chain)) ctx.fail("template '" + name + "' would contain itself (" + chain + " > " + name + ")");
+    auto tmpl = loadTemplate(name, ctx);
+    LoadContext inner(ctx, name, tmpl->file);
     object = buildObjects(tmpl->root, inner).front();
   } else {
     if (!spec.contains("name") || !spec["name"].is_string()) {
@@ -134,28 +144,19 @@ std::vector<std::shared_ptr<GameObject>> buildObjects(const nlohmann::json& file
 }
 
 nlohmann::json readJsonFile(const std::string& path) {
+  std::error_code ec;
+  const auto status = std::filesystem::status(path, ec);
+  if (!std::filesystem::exists(status)) throw LoadError(path + ": cannot be read (no such file)");
+  if (!std::filesystem::is_regular_file(status)) throw LoadError(path + ": cannot be read (not a file)");
+  const auto size = std::filesystem::file_size(path, ec);
+  if (!ec && size > maxJsonFileBytes) {
+    throw LoadError(path + ": larger than " + std::to_string(maxJsonFileBytes >> 20) + " MiB");
+  }
   std::ifstream in(path, std::ios::binary);
   if (!in) throw LoadError(path + ": cannot be read");
   std::stringstream text;
   text << in.rdbuf();
-  const std::string content = text.str();
-  try {
-    return nlohmann::json::parse(content);
-  } catch (const nlohmann::json::parse_error& e) {
-    std::size_t line = 1, column = 1;
-    for (std::size_t i = 0; i + 1 < e.byte && i < content.size(); ++i) {
-      if (content[i] == '\n') {
-        ++line;
-        column = 1;
-      } else {
-        ++column;
-      }
-    }
-    std::string what = e.what();
-    auto cut = what.find("parse error");
-    throw LoadError(path + ": line " + std::to_string(line) + ", column " + std::to_string(column) + ": bad JSON (" +
-                    (cut == std::string::npos ? what : what.substr(cut)) + ")");
-  }
+  return parseJson(text.str(), path);
 }
 
 }  // namespace engine

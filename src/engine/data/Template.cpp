@@ -1,5 +1,7 @@
 #include "engine/data/Template.hpp"
 
+#include <utility>
+
 #include "engine/core/Runtime.hpp"
 #include "engine/data/ObjectBuilder.hpp"
 
@@ -10,13 +12,14 @@ std::shared_ptr<Template> TemplateLibrary::get(const std::string& name) {
   auto tmpl = std::make_shared<Template>();
   tmpl->file = runtime_.contentPath("templates/" + name + ".json");
   tmpl->root = readJsonFile(tmpl->file);
-  LoadContext ctx(runtime_, *this, tmpl->file);
-  if (!tmpl->root.is_object() || !tmpl->root.contains("objects") || !tmpl->root["objects"].is_array() ||
-      tmpl->root["objects"].size() != 1) {
+  LoadContext ctx(runtime_, *this, tmpl->file, name);  // a copy of itself inside is refused
+  const auto& root = std::as_const(tmpl->root);
+  if (!root.is_object() || !root.contains("objects") || !root["objects"].is_array() || root["objects"].size() != 1) {
     ctx.fail("expected {\"objects\": [one object]}");
   }
-  const auto& rootName = tmpl->root["objects"][0]["name"];
-  tmpl->name = rootName.is_string() ? rootName.get<std::string>() : name;
+  const auto& spec = root["objects"][0];
+  const auto rootName = spec.is_object() ? spec.find("name") : spec.end();
+  tmpl->name = rootName != spec.end() && rootName->is_string() ? rootName->get<std::string>() : name;
   loaded_[name] = tmpl;  // before the trial build, so templates that name each other terminate
   try {
     buildObjects(tmpl->root, ctx);  // the trial build refuses a bad file now, not at first use

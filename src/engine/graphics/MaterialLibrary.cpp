@@ -1,5 +1,6 @@
 #include "engine/graphics/MaterialLibrary.hpp"
 
+#include "engine/data/JsonText.hpp"
 #include "engine/data/LoadContext.hpp"
 #include "engine/data/ObjectBuilder.hpp"
 
@@ -23,13 +24,14 @@ void MaterialLibrary::load(const std::string& path) {
         if (!f->is_object()) refuse(where, "expected an object of parameters");
         for (auto p = f->begin(); p != f->end(); ++p) {
           const auto& v = *p;
+          float number = 0.0f;
           if (v.is_number()) {
-            entry.material->setFloat(p.key(), v.get<float>());
+            if (!fitsFloat(v, number)) refuse(where + "/" + p.key(), "number out of range for a float");
+            entry.material->setFloat(p.key(), number);
           } else if (v.is_array() && (v.size() == 3 || v.size() == 4)) {
             glm::vec4 c(1.0f);
             for (std::size_t i = 0; i < v.size(); ++i) {
-              if (!v[i].is_number()) refuse(where + "/" + p.key(), "expected numbers");
-              c[static_cast<int>(i)] = v[i].get<float>();
+              if (!fitsFloat(v[i], c[static_cast<int>(i)])) refuse(where + "/" + p.key(), "expected numbers a float holds");
             }
             entry.material->setVector(p.key(), c);
           } else {

@@ -1,5 +1,6 @@
 #include "engine/graphics/MeshLibrary.hpp"
 
+#include "engine/core/Log.hpp"
 #include "engine/render/ModelBuilder.hpp"
 #include "engine/render/Primitives.hpp"
 
@@ -36,7 +37,10 @@ const gfx::MeshData* MeshLibrary::data(const std::string& name, std::string& err
   }
   errors_[name] = why;
   auto& slot = data_[name] = std::move(built);
-  if (!slot) error = why;
+  if (!slot) {
+    error = why;
+    log::error("mesh '" + name + "' is not drawn: " + why);  // once: the refusal is kept
+  }
   return slot ? &*slot : nullptr;
 }
 

@@ -2,6 +2,8 @@
 // Depends on nlohmann-json, glm, Primitives.
 #include "engine/render/ModelBuilder.hpp"
 
+#include "engine/data/JsonText.hpp"
+#include "engine/data/LoadContext.hpp"
 #include "engine/render/Primitives.hpp"
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -208,9 +210,9 @@ std::optional<MeshData> buildModel(const json& model, std::string& error) {
 std::optional<MeshData> buildModelFromText(std::string_view text, std::string& error) {
   json model;
   try {
-    model = json::parse(text);
-  } catch (const json::parse_error& e) {
-    error = std::string("model: ") + e.what();
+    model = engine::parseJson(std::string(text), "model");  // bounded depth: errors quote parts back
+  } catch (const engine::LoadError& e) {
+    error = e.what();
     return std::nullopt;
   }
   return buildModel(model, error);

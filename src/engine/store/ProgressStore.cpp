@@ -1,6 +1,8 @@
 #include "engine/store/ProgressStore.hpp"
 
 #include <chrono>
+#include <cmath>
+#include <limits>
 #include <ctime>
 #include <filesystem>
 #include <stdexcept>
@@ -115,16 +117,38 @@ void ProgressStore::close() {
 
 ProgressStore::~ProgressStore() { close(); }
 
-bool ProgressStore::readRow(const std::string& key, bool& isFloat, double& value) {
-  if (!read_) return false;
+// A row written by another program may hold anything: a kind other than ours, a text, a
+// number the type cannot hold. Such a value is refused with an error line and reads as the
+// fallback; the file and every other key stay as they are.
+std::optional<double> ProgressStore::readRow(const std::string& key, bool wantFloat) {
+  if (!read_) return std::nullopt;
   sqlite3_reset(read_);
   sqlite3_bind_text(read_, 1, key.c_str(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
   const int rc = sqlite3_step(read_);
-  bool found = false;
+  std::optional<double> found;
+  auto refuse = [&](const std::string& why) {
+    log::error("progress store " + path_ + ": key '" + key + "' " + why + "; read as the default");
+  };
   if (rc == SQLITE_ROW) {
-    isFloat = std::string(reinterpret_cast<const char*>(sqlite3_column_text(read_, 0))) == "float";
-    value = sqlite3_column_double(read_, 1);
-    found = true;
+    const unsigned char* kindText = sqlite3_column_text(read_, 0);
+    const std::string kind = kindText ? reinterpret_cast<const char*>(kindText) : "";
+    const int type = sqlite3_column_type(read_, 1);
+    const double value = sqlite3_column_double(read_, 1);
+    const sqlite3_int64 whole = sqlite3_column_int64(read_, 1);
+    if (kind != "int" && kind != "float") {
+      refuse("has no kind of ours (" + (kindText ? "'" + kind + "'" : std::string("NULL")) + ")");
+    } else if (wantFloat != (kind == "float")) {
+      refuse(std::string("holds ") + (wantFloat ? "an integer, read as a float" : "a float, read as an integer"));
+    } else if (type != SQLITE_INTEGER && type != SQLITE_FLOAT) {
+      refuse("holds no number");
+    } else if (!wantFloat && (type != SQLITE_INTEGER || whole < std::numeric_limits<int>::min() ||
+                              whole > std::numeric_limits<int>::max())) {
+      refuse("holds " + std::to_string(value) + ", not an integer from -2147483648 to 2147483647");
+    } else if (wantFloat && !(std::fabs(value) <= std::numeric_limits<float>::max())) {
+      refuse("holds " + std::to_string(value) + ", out of a float's range");
+    } else {
+      found = wantFloat ? value : static_cast<double>(whole);
+    }
   } else if (rc != SQLITE_DONE) {
     log::error("progress store " + path_ + ": reading '" + key + "' failed: " + sqlite3_errmsg(db_));
   }
@@ -133,29 +157,22 @@ bool ProgressStore::readRow(const std::string& key, bool& isFloat, double& value
 }
 
 int ProgressStore::getInt(const std::string& key, int fallback) {
-  bool isFloat = false;
-  double value = 0;
-  if (!readRow(key, isFloat, value)) return fallback;
-  if (isFloat) {
-    log::error("progress key '" + key + "' holds a float, read as an integer");
-    return fallback;
-  }
-  return static_cast<int>(value);
+  const auto value = readRow(key, false);
+  return value ? static_cast<int>(*value) : fallback;
 }
 
 float ProgressStore::getFloat(const std::string& key, float fallback) {
-  bool isFloat = false;
-  double value = 0;
-  if (!readRow(key, isFloat, value)) return fallback;
-  if (!isFloat) {
-    log::error("progress key '" + key + "' holds an integer, read as a float");
-    return fallback;
-  }
-  return static_cast<float>(value);
+  const auto value = readRow(key, true);
+  return value ? static_cast<float>(*value) : fallback;
 }
 
 void ProgressStore::write(const std::string& key, bool isFloat, double value) {
   if (!write_) return;
+  if (!std::isfinite(value)) {
+    log::error("progress store " + path_ + ": '" + key + "' was not written: " + std::to_string(value) +
+               " is not a number the store keeps");
+    return;
+  }
   sqlite3_reset(write_);
   sqlite3_bind_text(write_, 1, key.c_str(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
   sqlite3_bind_text(write_, 2, isFloat ? "float" : "int", -1, SQLITE_STATIC);

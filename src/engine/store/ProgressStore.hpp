@@ -2,6 +2,7 @@
 // before it returns; a damaged or unreadable file is moved aside and a new store begins.
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
 
 struct sqlite3;
@@ -30,7 +31,7 @@ class ProgressStore {
   bool openFile(const std::string& path, std::string& why);
   void close();
   void write(const std::string& key, bool isFloat, double value);
-  bool readRow(const std::string& key, bool& isFloat, double& value);
+  std::optional<double> readRow(const std::string& key, bool wantFloat);
 
   sqlite3* db_ = nullptr;
   sqlite3_stmt* read_ = nullptr;

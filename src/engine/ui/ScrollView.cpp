@@ -41,8 +41,7 @@ void ScrollView::describe(TypeRegistry& types) {
       .field("content", &ScrollView::content)
       .field("onValueChanged", &ScrollView::onValueChanged)
       .custom("horizontalNormalizedPosition", [](ScrollView& s, const nlohmann::json& v, LoadContext& ctx) {
-        if (!v.is_number()) ctx.fail("expected a number from 0 to 1");
-        s.position_ = std::clamp(v.get<float>(), 0.0f, 1.0f);
+        s.position_ = std::clamp(readFloat(v, ctx), 0.0f, 1.0f);
       });
 }
 

@@ -65,8 +65,7 @@ void Slider::describe(TypeRegistry& types) {
       .field("fillColor", &Slider::fillColor)
       .field("knobColor", &Slider::knobColor)
       .custom("value", [](Slider& s, const nlohmann::json& v, LoadContext& ctx) {
-        if (!v.is_number()) ctx.fail("expected a number");
-        s.value_ = v.get<float>();  // as the scene has it: no bindings run while loading
+        s.value_ = readFloat(v, ctx);  // as the scene has it: no bindings run while loading
       });
 }
 

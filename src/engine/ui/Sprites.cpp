@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/data/FieldCodec.hpp"
+#include "engine/data/JsonText.hpp"
 #include "engine/data/ObjectBuilder.hpp"
 #include "engine/ui/UiPaint.hpp"
 
@@ -17,8 +18,7 @@ glm::vec4 readColour(const nlohmann::json& v, const std::string& path, const std
   if (!v.is_array() || v.size() < 3 || v.size() > 4) refuse(path, where, "expected a colour [r, g, b, a]");
   glm::vec4 c(1.0f);
   for (std::size_t i = 0; i < v.size(); ++i) {
-    if (!v[i].is_number()) refuse(path, where, "expected a colour [r, g, b, a]");
-    c[static_cast<int>(i)] = v[i].get<float>();
+    if (!fitsFloat(v[i], c[static_cast<int>(i)])) refuse(path, where, "expected a colour [r, g, b, a]");
   }
   return c;
 }
@@ -36,8 +36,10 @@ void SpriteLibrary::load(const std::string& path) {
       const std::string where = at + "/" + f.key();
       const auto& v = *f;
       auto number = [&] {
+        float x = 0.0f;
         if (!v.is_number()) refuse(path, where, "expected a number");
-        return v.get<float>();
+        if (!fitsFloat(v, x)) refuse(path, where, "number out of range for a float");
+        return x;
       };
       if (f.key() == "shape") {
         const std::string shape = v.is_string() ? v.get<std::string>() : "";
