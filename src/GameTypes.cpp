@@ -8,8 +8,14 @@
 #include "effects/GetColorFree.hpp"
 #include "effects/MusicAnalyzerFree.hpp"
 #include "engine/core/Runtime.hpp"
+#include "frontend/BodyShop.hpp"
+#include "frontend/CarBuy.hpp"
+#include "frontend/CarCard.hpp"
+#include "frontend/CarSelection.hpp"
+#include "frontend/LevelSelection.hpp"
 #include "frontend/MainMenu.hpp"
 #include "frontend/PrivacyPolicy.hpp"
+#include "frontend/buycolor.hpp"
 #include "frontend/splash.hpp"
 #include "monetisation/AdsManager.hpp"
 #include "monetisation/RewardVideo.hpp"
@@ -20,6 +26,12 @@ void registerGameTypes(engine::Runtime& runtime) {
   splash::describe(types);
   MainMenu::describe(types);
   PrivacyPolicy::describe(types);
+  LevelSelection::describe(types);
+  CarSelection::describe(types);
+  CarBuy::describe(types);
+  CarCard::describe(types);
+  BodyShop::describe(types);
+  buycolor::describe(types);
   rotate::describe(types);
   PersistentAudio::describe(types);
   AdsManager::describe(types);

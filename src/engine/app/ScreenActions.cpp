@@ -52,6 +52,11 @@ void addScreenActions(ScriptRunner& script, UiSystem& ui, Graphics& graphics) {
         },
         steps + 2, "the drag did not finish");
   });
+  script.addAction("back", [&ui](const std::string&, const std::vector<std::string>& args) {
+    if (!args.empty()) return ActionResult::fail("expected: back");
+    if (!ui.keyPressed(SDLK_ESCAPE, false)) return ActionResult::fail("nothing on the screen answers the back key");
+    return ActionResult::done();
+  });
   // Before the first frame there is no picture yet: a check would compare against a blank buffer.
   auto noFrameYet = [&script] { return script.runtime().time().frameCount == 0; };
   const char* const runAFrame = "no frame has been drawn yet (wait or run frames first)";

@@ -1,6 +1,7 @@
 #include "engine/ui/ScrollView.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Runtime.hpp"
 #include "engine/ui/RectTransform.hpp"
@@ -30,6 +31,38 @@ void ScrollView::placeContent() {
   inner->setScreenPosition({left + inner->rect().w * inner->pivot.x, inner->screenPosition().y});
 }
 
+void ScrollView::pointerDown(const PointerEvent&) {
+  grabbed_ = position_;
+  easing_ = false;
+}
+
+void ScrollView::snap(float swipe) {
+  const float range = scrollRange();
+  if (pageCount < 2 || range <= 0.0f) return;
+  const float steps = static_cast<float>(pageCount - 1);
+  const float page = position_ * steps;
+  // A sixth of a page is a swipe: content dragged left brings the next page in.
+  const float swipeLength = range / steps / 6.0f;
+  float to = std::round(page);
+  if (swipe < -swipeLength) to = std::ceil(page - 0.001f);
+  if (swipe > swipeLength) to = std::floor(page + 0.001f);
+  target_ = std::clamp(to, 0.0f, steps) / steps;
+  easing_ = true;
+}
+
+void ScrollView::update() {
+  if (!easing_) return;
+  const float gap = target_ - position_;
+  // About a fifth of a second to settle; the last step lands exactly on the page.
+  const float step = gap * std::min(1.0f, runtime().time().deltaTime * 14.0f);
+  if (std::abs(gap) < 0.002f || std::abs(step) >= std::abs(gap)) {
+    easing_ = false;
+    setHorizontalNormalizedPosition(target_);
+  } else {
+    setHorizontalNormalizedPosition(position_ + step);
+  }
+}
+
 void ScrollView::pointerDrag(const PointerEvent& e) {
   const float range = scrollRange();
   if (range <= 0.0f) return;
@@ -40,6 +73,7 @@ void ScrollView::describe(TypeRegistry& types) {
   types.add<ScrollView>("ScrollView")
       .field("content", &ScrollView::content)
       .field("onValueChanged", &ScrollView::onValueChanged)
+      .field("pageCount", &ScrollView::pageCount)
       .custom("horizontalNormalizedPosition", [](ScrollView& s, const nlohmann::json& v, LoadContext& ctx) {
         s.position_ = std::clamp(readFloat(v, ctx), 0.0f, 1.0f);
       });

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/ui/BackAction.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Graphic.hpp"
 #include "engine/ui/RectTransform.hpp"
@@ -220,7 +221,21 @@ GameObject* UiSystem::focused() const {
   return c && !c->removed() && c->isActiveAndEnabled() ? &c->gameObject() : nullptr;
 }
 
+bool UiSystem::runBackAction() {
+  BackAction* top = nullptr;
+  const gfx::Rect screen{0.0f, 0.0f, canvasSize_.x, canvasSize_.y};
+  for (GameObject* canvas : canvases()) {
+    walk(*canvas, screen, [&](GameObject& o, const gfx::Rect&) {
+      if (auto* back = o.getComponent<BackAction>(); back && back->enabled()) top = back;
+    });
+  }
+  if (!top) return false;
+  runtime_.guard(top, "onBack", [&] { top->run(); });
+  return true;
+}
+
 bool UiSystem::keyPressed(SDL_Keycode key, bool shift) {
+  if (key == SDLK_ESCAPE || key == SDLK_AC_BACK) return runBackAction();
   const bool activate = key == SDLK_RETURN || key == SDLK_KP_ENTER;
   if (key != SDLK_TAB && !activate) return false;
   const auto buttons = reachableButtons();
@@ -242,15 +257,21 @@ bool UiSystem::keyPressed(SDL_Keycode key, bool shift) {
 void UiSystem::paint(gfx::Canvas& canvas) {
   UiPaint base{canvas, sprites_, scale_};
   for (GameObject* root : canvases()) {
-    std::function<void(GameObject&, UiPaint)> draw = [&](GameObject& o, UiPaint paint) {
+    // `live` is the tint without the greying of disabled parents: a control that can be
+    // pressed is drawn at full colour even on a disabled one (a badge on a locked tile).
+    std::function<void(GameObject&, UiPaint, glm::vec4)> draw = [&](GameObject& o, UiPaint paint, glm::vec4 live) {
       if (!o.activeSelf() || o.removed()) return;
       auto* rt = o.getComponent<RectTransform>();
       if (auto* button = o.getComponent<Button>()) {
         if (!button->interactable) {
           paint.tint *= glm::vec4(0.55f, 0.55f, 0.55f, 0.5f);
-        } else if (button->pressed()) {
-          paint.tint *= glm::vec4(0.8f, 0.8f, 0.8f, 1.0f);
-          paint.offset.y += 3.0f;
+        } else {
+          paint.tint = live;
+          if (button->pressed()) {
+            paint.tint *= glm::vec4(0.8f, 0.8f, 0.8f, 1.0f);
+            live *= glm::vec4(0.8f, 0.8f, 0.8f, 1.0f);
+            paint.offset.y += 3.0f;
+          }
         }
       }
       if (rt) {
@@ -261,10 +282,10 @@ void UiSystem::paint(gfx::Canvas& canvas) {
       }
       const bool clips = rt && o.getComponent<ScrollView>();
       if (clips) canvas.pushClip(paint.px(rt->rect()));
-      for (const auto& child : std::vector(o.children())) draw(*child, paint);
+      for (const auto& child : std::vector(o.children())) draw(*child, paint, live);
       if (clips) canvas.popClip();
     };
-    draw(*root, base);
+    draw(*root, base, base.tint);
   }
   if (GameObject* f = focused()) {
     if (auto* rt = f->getComponent<RectTransform>()) {

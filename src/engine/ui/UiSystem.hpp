@@ -51,7 +51,8 @@ class UiSystem : public System {
   bool isHeld(const GameObject& object) const;
 
   // Keyboard: Tab and Shift+Tab move the focus among the buttons a tap could reach now (their
-  // middle is not covered), Enter presses the focused one. Returns whether the key was used.
+  // middle is not covered), Enter presses the focused one; Escape and a phone's back key run the
+  // topmost BackAction. Returns whether the key was used.
   bool keyPressed(SDL_Keycode key, bool shift);
   GameObject* focused() const;
 
@@ -69,6 +70,7 @@ class UiSystem : public System {
   };
   std::vector<GameObject*> canvases() const;
   std::vector<Button*> reachableButtons();
+  bool runBackAction();
   void layoutTree(GameObject& object, const gfx::Rect& parent);
   PointerTarget* targetOf(const std::shared_ptr<Component>& c) const;
   std::shared_ptr<Component> findTarget(GameObject* hit) const;

@@ -1,6 +1,7 @@
 #include "engine/ui/UiTypes.hpp"
 
 #include "engine/ui/ActiveSwitch.hpp"
+#include "engine/ui/BackAction.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/RectTransform.hpp"
@@ -20,6 +21,7 @@ void registerUiTypes(TypeRegistry& types) {
   ActiveSwitch::describe(types);
   Slider::describe(types);
   ScrollView::describe(types);
+  BackAction::describe(types);
 }
 
 }  // namespace engine
