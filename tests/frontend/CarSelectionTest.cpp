@@ -97,7 +97,9 @@ TEST_F(CarScreen, StoredChoicesOutOfRangeShowSomethingSound) {
     auto& screen = CarSelection::instance.require();
     EXPECT_EQ(screen.index, c.index);
     EXPECT_EQ(active("Canvas/SelectBtn"), c.select) << c.index;
-    if (c.logged) EXPECT_TRUE(engine::log::contains(c.logged)) << c.logged;
+    if (c.logged) {
+      EXPECT_TRUE(engine::log::contains(c.logged)) << c.logged;
+    }
   }
   // The last case: car 1 on wake, not owned, offers rate-us, which unlocks it.
   auto& screen = CarSelection::instance.require();

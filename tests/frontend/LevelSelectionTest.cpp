@@ -48,7 +48,9 @@ TEST_F(LevelScreen, UnlocksUpToTheStoredLevelAndMarksTheNextOne) {
       corrections += engine::log::lines()[i].find("stored \"LockLevels\"") != std::string::npos;
     }
     EXPECT_EQ(corrections, c.corrected ? 1 : 0) << c.value;
-    if (c.stored) EXPECT_EQ(store->getInt("LockLevels"), c.value) << "a bad value is corrected on screen, never rewritten";
+    if (c.stored) {
+      EXPECT_EQ(store->getInt("LockLevels"), c.value) << "a bad value is corrected on screen, never rewritten";
+    }
   }
 }
 
