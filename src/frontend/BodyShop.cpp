@@ -136,6 +136,7 @@ void BodyShop::loadLevels() { runtime().loadScene("GamePlay"); }
 
 void BodyShop::back() {
   runtime().loadScene("LevelSelection");
+  if (AdsManager* ads = AdsManager::instance.get()) ads->ShowInterstitial();
 }
 
 void BodyShop::BackToCarSelection() { runtime().loadScene("CarSelection"); }

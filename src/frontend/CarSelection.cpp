@@ -174,7 +174,9 @@ void CarSelection::OpenBodyShop() {
 }
 
 void CarSelection::ShowRewardedVideo() {
-  if (!AdsManager::instance) {
+  if (AdsManager* ads = AdsManager::instance.get()) {
+    ads->ShowVideoGiveCashCS();
+  } else {
     engine::log::info(std::string(screen) + ": no ads manager, so no video");
     SooryVideoPanelShow();
   }

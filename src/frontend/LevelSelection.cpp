@@ -113,9 +113,11 @@ void LevelSelection::showadd() {
   }
 }
 
-void LevelSelection::requestVideo(int rw) {
+void LevelSelection::requestVideo(int rw, void (AdsManager::*entryPoint)()) {
   setInt(progress::RewardLS, rw);
-  if (!AdsManager::instance) {
+  if (AdsManager* ads = AdsManager::instance.get()) {
+    (ads->*entryPoint)();
+  } else {
     engine::log::info(std::string(screen) + ": no ads manager, so no video");
     videopanelfree->setActive(false);
     VideoAdNotAvailable();
@@ -123,9 +125,9 @@ void LevelSelection::requestVideo(int rw) {
   engine::log::info("CurrentLoadReward = " + std::to_string(getInt(progress::RewardLS)));
 }
 
-void LevelSelection::ShowRewardedVideo(int rw) { requestVideo(rw); }
+void LevelSelection::ShowRewardedVideo(int rw) { requestVideo(rw, &AdsManager::ShowVideoUnlockLevels); }
 
-void LevelSelection::ShowRewardedVideoFreeCash(int rw) { requestVideo(rw); }
+void LevelSelection::ShowRewardedVideoFreeCash(int rw) { requestVideo(rw, &AdsManager::ShowVideoGiveCash); }
 
 void LevelSelection::RewardSettings() {
   const int unlocked = storedLockLevels();

@@ -62,8 +62,8 @@ class LevelSelection : public engine::Component {
   int storedLockLevels() const;
   void showPage(bool second);
   bool playable(int level) const;
-  // Stores the reward kind and hands the request on; without an ads manager the no-video
-  // panel opens at once.
-  void requestVideo(int rw);
+  // Stores the reward kind and hands the request to the ads manager's entry point; without a
+  // manager the no-video panel opens at once.
+  void requestVideo(int rw, void (AdsManager::*entryPoint)());
   int unlockLevels = 0;
 };
