@@ -1,6 +1,12 @@
 #include "GameTypes.hpp"
 
+#include "driving/Burst.hpp"
+#include "driving/CameraShake.hpp"
+#include "driving/CashPickup.hpp"
 #include "driving/GamePlay.hpp"
+#include "driving/Player.hpp"
+#include "driving/parking.hpp"
+#include "driving/pickupspawner.hpp"
 #include "driving/GameSetting.hpp"
 #include "driving/PersistentAudio.hpp"
 #include "driving/rotate.hpp"
@@ -38,6 +44,12 @@ void registerGameTypes(engine::Runtime& runtime) {
   RewardVideo::describe(types);
   GamePlay::describe(types);
   GameSetting::describe(types);
+  parking::describe(types);
+  Player::describe(types);
+  pickupspawner::describe(types);
+  CashPickup::describe(types);
+  CameraShake::describe(types);
+  Burst::describe(types);
   registerVehicleTypes(types);
   Camera_SuperHexagon::describe(types);
   MusicAnalyzerFree::describe(types);

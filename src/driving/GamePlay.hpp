@@ -94,6 +94,13 @@ class GamePlay : public DisplaySettings {
   void RewardeResultCash();
   void VideoAdNotAvailable();
   bool paused() const { return paused_; }
+  // Completed or failed, through the player car or the last bay: nothing may decide it again.
+  bool levelDecided() const;
+  // The outcome panels, opened by the player car and the parking points once their delay is over.
+  void openLevelComplete();
+  void openLevelFailed();
+  void playSound(const std::string& objectName);
+  void setWarningBeep(bool on);  // the proximity beep of the object "sensor"
   // The car this play drives (the copy of `Player`), or nullptr.
   engine::GameObject* drivenCar() const { return drivenCar_.get(); }
 

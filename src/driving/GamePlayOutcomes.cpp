@@ -3,6 +3,10 @@
 // manager's slot and the progress store.
 #include "driving/GamePlay.hpp"
 
+#include "driving/Player.hpp"
+#include "driving/parking.hpp"
+#include "engine/sound/AudioSource.hpp"
+
 #include "engine/core/Log.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/core/TypeRegistry.hpp"
@@ -40,10 +44,49 @@ void GamePlay::watchSystemKeys() {
 
 void GamePlay::setPaused(bool paused) {
   paused_ = paused;
-  auto& car = drivenCar_->requireComponent<vehicle::CarController>();
-  car.canControl = !paused;
-  // Held where it is: time runs on while the panel is open, and a car nobody drives must not roll.
-  car.setFrozen(paused);
+  // The car being driven, held where it is: time runs on while the panel is open, and a car
+  // nobody drives must not roll into anything.
+  engine::GameObject& car = drivenCar_.require();
+  if (auto* player = car.getComponent<::Player>()) {
+    player->setPaused(paused);
+    return;
+  }
+  auto& controller = car.requireComponent<vehicle::CarController>();
+  controller.canControl = !paused;
+  controller.setFrozen(paused);
+}
+
+bool GamePlay::levelDecided() const {
+  const engine::GameObject* car = drivenCar_.get();
+  const auto* player = car ? car->getComponent<::Player>() : nullptr;
+  const parking* bays = parking::instance.get();
+  return (player && (player->GameOver || player->GameComplete)) || (bays && (bays->ppichoo || bays->GameOver));
+}
+
+void GamePlay::playSound(const std::string& objectName) {
+  runtime().require(objectName).requireComponent<engine::AudioSource>().play();
+}
+
+void GamePlay::setWarningBeep(bool on) { runtime().require("sensor").requireComponent<engine::AudioSource>().setEnabled(on); }
+
+void GamePlay::openLevelComplete() {
+  drivenCar_->requireComponent<vehicle::CarController>().canControl = false;
+  PausePanel->setActive(false);  // the outcome replaces a pause that was open when it fell due
+  paused_ = false;
+  GameComplete->setActive(true);
+  LevelsIncrement();
+  ShowRateuspanel();
+  if (AdsManager* ads = AdsManager::instance.get()) ads->ShowInterstitial();
+}
+
+void GamePlay::openLevelFailed() {
+  drivenCar_->requireComponent<vehicle::CarController>().canControl = false;
+  PausePanel->setActive(false);
+  paused_ = false;
+  GameOver->setActive(true);
+  setInt(progress::LastLevel, getInt(progress::CurrentLevel) + 1);
+  if (AdsManager* ads = AdsManager::instance.get()) ads->ShowInterstitial();
+  AdsManager::LogProgressionEvent(platform::ProgressionStatus::Fail, "Ostrelio", "Level0" + std::to_string(CurrentLevel));
 }
 
 void GamePlay::PauseBtn() {

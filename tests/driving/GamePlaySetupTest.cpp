@@ -55,7 +55,8 @@ TEST_F(DrivingScene, ShowsTheStoredControlLayout) {
 TEST_F(DrivingScene, LifeIconsLightOneMoreThanTheSpareLives) {
   for (const auto& [lives, lit] : std::vector<std::pair<int, int>>{{0, 1}, {1, 2}, {2, 3}, {5, 3}}) {
     TearDown();
-    open({{"Life", lives}});
+    open();
+    store->setInt("Life", lives);
     GamePlay::GP->LifeImages();
     int shown = 0;
     for (int i = 0; i < 3; ++i) shown += GamePlay::GP->Lifes->child(i).requireComponent<engine::Button>().interactable;

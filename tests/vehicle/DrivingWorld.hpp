@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "GameTypes.hpp"
 #include "engine/app/GameWorld.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Runtime.hpp"
@@ -27,7 +28,6 @@
 #include "vehicle/CameraRig.hpp"
 #include "vehicle/CarController.hpp"
 #include "vehicle/SteeringSettings.hpp"
-#include "vehicle/VehicleTypes.hpp"
 
 namespace vehicle_test {
 
@@ -118,7 +118,7 @@ class DrivingWorld {
       EXPECT_TRUE(context) << error;
     }
     world = std::make_unique<engine::GameWorld>(
-        content.str(), 5, [](engine::Runtime& r) { registerVehicleTypes(r.types()); }, std::move(context));
+        content.str(), 5, registerGameTypes, std::move(context));  // the car templates carry game components
     runtime = &world->runtime();
     ui = &world->ui();
     graphics = &world->graphics();

@@ -1,6 +1,8 @@
 // The five car templates: what the game finds on them by name and tag, how big they are, and
 // how they drive: each reaches a top speed in the game's range and stops.
 #include "DrivingWorld.hpp"
+#include "driving/Player.hpp"
+#include "driving/parking.hpp"
 
 #include <set>
 
@@ -62,7 +64,11 @@ TEST(CarTemplates, EachCarriesWhatTheGameLooksUpAndTheSizeOfASmallRoadCar) {
     EXPECT_TRUE(box->isTrigger);
     EXPECT_GE(box->size.x, ctl.bodySize.x - 0.05f) << "covers the footprint";
     EXPECT_GE(box->size.z, ctl.bodySize.z - 0.05f);
-    EXPECT_EQ(sensor->components().size(), 1u) << "only the collider for now";
+    EXPECT_TRUE(sensor->getComponent<parking>()) << "the sensor parks the car";
+    auto* player = car.getComponent<Player>();
+    ASSERT_TRUE(player) << "the root is the player's car";
+    EXPECT_EQ(player->MaxLifes, 2) << "the lives display shows up to two spare lives";
+    EXPECT_TRUE(player->explosionTemplate);
 
     EXPECT_LT(glm::length(rig->child(0).localPosition), 1e-4f) << "the camera sits on its rig";
   }

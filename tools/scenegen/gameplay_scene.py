@@ -236,7 +236,8 @@ scene = {"objects": [
         "VideoPanel2xCash": "Canvas/VideoPanel2xCash", "rateuspanel": "Canvas/rateuspanel",
         "storePageUrl": "https://play.example.com/store/apps/details?id=com.carpark.game"}]},
     {"name": "Sun", "rotation": [50, 35, 0], "components": [{"type": "Light", "shadowStrength": 0.5}]},
-    {"name": "Spawner", "active": False},
+    # Woken by the controller once the level exists, so it finds the level's spawn points.
+    {"name": "Spawner", "active": False, "components": [{"type": "pickupspawner", "CashPickup": "pickups/CashPickup"}]},
     {"name": "CashSound", "components": [{"type": "AudioSource", "clip": "coin"}]},
     {"name": "FinishSound", "components": [{"type": "AudioSource", "clip": "finish"}]},
     {"name": "life", "components": [{"type": "AudioSource", "clip": "chime"}]},
