@@ -12,6 +12,7 @@
 #include "frontend/StoredProgress.hpp"
 #include "frontend/buycolor.hpp"
 #include "monetisation/AdsManager.hpp"
+#include "monetisation/RewardVideo.hpp"
 #include "progress/Keys.hpp"
 
 using engine::GameObject;
@@ -142,10 +143,12 @@ void BodyShop::back() {
 void BodyShop::BackToCarSelection() { runtime().loadScene("CarSelection"); }
 
 void BodyShop::ShowRewardedVideo() {
-  GameObject& source = runtime().require("rewardedvideo");
-  engine::Component* video = source.getComponentByName("RewardVideo");
+  auto* video = runtime().require("rewardedvideo").getComponent<RewardVideo>();
   if (!video) throw engine::BrokenScene("'rewardedvideo' carries no RewardVideo component");
-  runtime().callHandler(*video, "ShowAd", std::nullopt);
+  const bool ready = video->rewardBasedVideo && video->rewardBasedVideo->isLoaded();
+  video->ShowAd();
+  // The video source tells only the routed screens that nothing was loaded; the shop says it itself.
+  if (!ready) VideoAdNotAvailable();
 }
 
 void BodyShop::RewardeResult() {

@@ -118,13 +118,13 @@ def dialog(path, name, title, body, buttons, size=(720, 400), active=False, extr
                       back_action(call(path, "ActiveSwitch.Hide"))], [card], active=active)
 
 
-def loading_screen(name, fill_name, hint=None, hints=(), active=False):
-    kids = [
-        text(name + "Title", "LOADING\u2026", anchor=(0.5, 0.5), pos=(0, -80), size=(600, 70), font=TITLE, outline=3),
-        image(name + "Track", "loading_track", anchor=(0.5, 0.5), pos=(0, 20), size=(640, 36), raycast=False,
-              children=[image(fill_name, "loading_fill", pos=(0, 0), size=(632, 28), fill_method="horizontal",
-                              raycast=False, components=())]),
-    ]
+def loading_screen(name, fill_name=None, hint=None, hints=(), active=False):
+    """Covers the screen while the next scene loads; with `fill_name`, a bar that follows the load."""
+    kids = [text(name + "Title", "LOADING\u2026", anchor=(0.5, 0.5), pos=(0, -80), size=(600, 70), font=TITLE, outline=3)]
+    if fill_name:
+        kids.append(image(name + "Track", "loading_track", anchor=(0.5, 0.5), pos=(0, 20), size=(640, 36), raycast=False,
+                          children=[image(fill_name, "loading_fill", pos=(0, 0), size=(632, 28),
+                                          fill_method="horizontal", raycast=False)]))
     if hint:
         kids.append(text(name + "Hint", hint, pos=(0, 110), size=(900, 80), font=BODY, bold=False))
     if hints:
