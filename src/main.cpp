@@ -4,7 +4,12 @@
 
 #include "GameTypes.hpp"
 #include "engine/app/App.hpp"
+#include "engine/app/GameWorld.hpp"
 #include "platform/LocalAnalytics.hpp"
+#include "platform/localads/AdScriptActions.hpp"
+#include "platform/localads/LocalAds.hpp"
+#include "platform/localads/LocalKovraAds.hpp"
+#include "platform/localads/LocalZeltoAds.hpp"
 #include "vehicle/DrivingScriptActions.hpp"
 
 int main(int argc, char** argv) {
@@ -15,16 +20,28 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::unique_ptr<platform::LocalAnalytics> analytics;
+  std::unique_ptr<platform::localads::LocalAds> ads;
   engine::GameHooks hooks;
   hooks.registerTypes = registerGameTypes;
-  hooks.addScriptActions = vehicle::addDrivingScriptActions;
+  hooks.addScriptActions = [&](engine::ScriptRunner& script) {
+    vehicle::addDrivingScriptActions(script);
+    platform::localads::addAdScriptActions(script, *ads);
+  };
   hooks.startServices = [&](const std::string& dataDir) {
     analytics = std::make_unique<platform::LocalAnalytics>(dataDir + "/analytics.jsonl");
     platform::useAnalytics(analytics.get());
+    ads = std::make_unique<platform::localads::LocalAds>(dataDir);
+    platform::useKovra(&ads->first());
+    platform::useZelto(&ads->second());
   };
+  hooks.worldReady = [&](engine::GameWorld& world) { ads->attach(world.runtime()); };
+  hooks.worldClosing = [&] { ads->detach(); };
   hooks.stopServices = [&] {
     platform::useAnalytics(nullptr);
+    platform::useKovra(nullptr);
+    platform::useZelto(nullptr);
     analytics.reset();
+    ads.reset();
   };
   return engine::runApp(options, hooks);
 }

@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "engine/app/GameWorld.hpp"
+#include "engine/app/InvokeAction.hpp"
 #include "engine/app/ScreenActions.hpp"
 #include "engine/app/ScriptRunner.hpp"
 #include "engine/core/Log.hpp"
@@ -229,6 +230,7 @@ int runApp(const AppOptions& options, const GameHooks& hooks) {
   int exitCode = 0;
   {
     GameWorld world(contentDir, seed, hooks.registerTypes, std::move(context), std::move(sound));
+    if (hooks.worldReady) hooks.worldReady(world);
     Runtime& runtime = world.runtime();
     UiSystem& ui = world.ui();
     Graphics& graphics = world.graphics();
@@ -237,6 +239,7 @@ int runApp(const AppOptions& options, const GameHooks& hooks) {
     if (!options.script.empty()) {
       script = std::make_unique<ScriptRunner>(runtime, headlessFrame);
       addScreenActions(*script, ui, graphics);
+      addInvokeAction(*script);
       if (hooks.addScriptActions) hooks.addScriptActions(*script);
       std::string error;
       if (!script->load(options.script, error)) {
@@ -324,6 +327,7 @@ int runApp(const AppOptions& options, const GameHooks& hooks) {
       log::info("frames " + std::to_string(frameMs.size()) + ", median frame " + std::to_string(frameMs[frameMs.size() / 2]) + " ms");
       log::info("peak memory " + std::to_string(peakMemoryMb()) + " MB");
     }
+    if (hooks.worldClosing) hooks.worldClosing();
   }
   if (hooks.stopServices) hooks.stopServices();
   prefs::use(nullptr);

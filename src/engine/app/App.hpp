@@ -9,6 +9,7 @@
 
 namespace engine {
 
+class GameWorld;
 class Runtime;
 class ScriptRunner;
 
@@ -37,6 +38,9 @@ struct GameHooks {
   // Once the data folder is known, before the first scene: services the game owns.
   std::function<void(const std::string& dataDir)> startServices;
   std::function<void()> stopServices;
+  // The world is built, before its first scene; it is about to go (services leave it).
+  std::function<void(GameWorld& world)> worldReady;
+  std::function<void()> worldClosing;
   // Extra script actions of the game's own.
   std::function<void(ScriptRunner&)> addScriptActions;
 };

@@ -404,6 +404,7 @@ void Runtime::frame(float deltaSeconds) {
   time_.unscaledTime += deltaSeconds;
   ++time_.frameCount;
   ++framesInScene_;
+  for (auto* s : std::vector(systems_)) s->beginFrame();
   runStarts();
 
   physicsAccumulator_ += time_.deltaTime;

@@ -60,6 +60,8 @@ class AsyncLoad {
 class System {
  public:
   virtual ~System() = default;
+  // Before anything of the frame runs: between two frames, outside every handler.
+  virtual void beginFrame() {}
   virtual void physicsStep() {}
   virtual void render() {}
   virtual void audio(float) {}

@@ -66,7 +66,7 @@ void Input::releaseAll() {
 }
 
 float Input::axis(SDL_GameControllerAxis which) const {
-  if (which < 0 || which >= SDL_CONTROLLER_AXIS_MAX) return 0.0f;
+  if (captured_ || which < 0 || which >= SDL_CONTROLLER_AXIS_MAX) return 0.0f;
   const float v = axes_[which];
   constexpr float deadZone = 0.15f;
   if (std::fabs(v) < deadZone) return 0.0f;

@@ -18,12 +18,16 @@ class Input {
   // How many times everything was let go; a running level pauses when it sees a new one.
   unsigned releases() const { return releases_; }
 
-  bool keyHeld(SDL_Scancode key) const { return keys_.count(key) > 0; }
+  bool keyHeld(SDL_Scancode key) const { return !captured_ && keys_.count(key) > 0; }
   // −1..1 with a dead zone; 0 when no controller is attached.
   float axis(SDL_GameControllerAxis axis) const;
-  bool buttonHeld(SDL_GameControllerButton button) const { return buttons_.count(button) > 0; }
+  bool buttonHeld(SDL_GameControllerButton button) const { return !captured_ && buttons_.count(button) > 0; }
   bool hasAccelerometer() const { return accelerometer_ != nullptr; }
-  glm::vec3 acceleration() const { return acceleration_; }
+  glm::vec3 acceleration() const { return captured_ ? glm::vec3(0.0f) : acceleration_; }
+
+  // While an overlay holds the screen (a full-screen ad) the game reads nothing held.
+  void setCaptured(bool captured) { captured_ = captured; }
+  bool captured() const { return captured_; }
 
   // Opens controllers and the accelerometer where the device has them.
   void openDevices();
@@ -38,6 +42,7 @@ class Input {
   SDL_Sensor* accelerometer_ = nullptr;
   glm::vec3 acceleration_{0.0f};
   unsigned releases_ = 0;
+  bool captured_ = false;
 };
 
 }  // namespace engine

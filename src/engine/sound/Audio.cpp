@@ -6,6 +6,7 @@ namespace engine {
 namespace {
 Audio* currentAudio = nullptr;
 float listener = 1.0f;
+float ducking = 1.0f;
 }  // namespace
 
 Audio::Audio(const std::string& contentDir, bool withDevice) {
@@ -14,7 +15,7 @@ Audio::Audio(const std::string& contentDir, bool withDevice) {
     clips_.loadRecipes(path, error);
     return error;
   });
-  mixer_.setListenerVolume(listener);
+  mixer_.setListenerVolume(listener * ducking);
   if (withDevice) {
     device_ = std::make_shared<audio::AudioDevice>([](const std::string& line) { log::info(line); });
     if (device_->open()) {
@@ -45,7 +46,12 @@ float Audio::listenerVolume() { return listener; }
 
 void Audio::setListenerVolume(float volume) {
   listener = volume;
-  if (currentAudio) currentAudio->mixer_.setListenerVolume(volume);
+  if (currentAudio) currentAudio->mixer_.setListenerVolume(listener * ducking);
+}
+
+void Audio::setDucking(float factor) {
+  ducking = factor;
+  if (currentAudio) currentAudio->mixer_.setListenerVolume(listener * ducking);
 }
 
 void Audio::audio(float seconds) { mixer_.advance(seconds); }

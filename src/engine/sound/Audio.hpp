@@ -27,6 +27,9 @@ class Audio : public System {
   // The global listener volume; kept when there is no sound system, so settings still apply.
   static float listenerVolume();
   static void setListenerVolume(float volume);
+  // A factor on top of the listener volume while something holds the player's attention
+  // (a full-screen ad); 1 is none.
+  static void setDucking(float factor);
 
   void audio(float seconds) override;
 
