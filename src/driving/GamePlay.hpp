@@ -118,12 +118,9 @@ class GamePlay : public DisplaySettings {
   void setPaused(bool paused);
   // "CurrentLevel" raised by one unless it is the last level; "LockLevels" follows it up.
   void advanceLevel();
-  // Escape, the phone's back key and focus lost: pause or resume.
-  void watchSystemKeys();
   glm::vec2 DefaultDollerPosition{0.0f};
   int camindex = 0;
   engine::Ref<engine::GameObject> drivenCar_;
   bool paused_ = false;
-  bool backWasHeld_ = false;
   unsigned releasesSeen_ = 0;
 };

@@ -20,26 +20,13 @@
 using engine::prefs::getInt;
 using engine::prefs::setInt;
 
-void GamePlay::update() { watchSystemKeys(); }
-
-void GamePlay::watchSystemKeys() {
-  const engine::Input& input = engine::Input::current();
-  const bool back = input.keyHeld(SDL_SCANCODE_ESCAPE) || input.keyHeld(SDL_SCANCODE_AC_BACK);
-  const bool pressed = back && !backWasHeld_;
-  backWasHeld_ = back;
-  const bool focusLost = input.releases() != releasesSeen_;
-  releasesSeen_ = input.releases();
-  // An outcome panel is the screen's last word: the keys leave it to its buttons.
-  if (GameComplete->activeSelf() || GameOver->activeSelf()) return;
-  if (focusLost && !paused_) {
-    PauseBtn();
-  } else if (pressed) {
-    if (paused_) {
-      ResumeBtn();
-    } else {
-      PauseBtn();
-    }
-  }
+void GamePlay::update() {
+  // Focus lost or sent to the background: the level waits for the player. (The back key reaches
+  // the screen through its back actions: the head-up display's pauses, the pause panel's resumes.)
+  const unsigned releases = engine::Input::current().releases();
+  const bool focusLost = releases != releasesSeen_;
+  releasesSeen_ = releases;
+  if (focusLost && !paused_ && !GameComplete->activeSelf() && !GameOver->activeSelf()) PauseBtn();
 }
 
 void GamePlay::setPaused(bool paused) {

@@ -5,6 +5,7 @@
 #include "engine/core/Url.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/ui/Button.hpp"
+#include "engine/ui/UiSystem.hpp"
 #include "vehicle/CarController.hpp"
 
 using namespace driving_test;
@@ -26,28 +27,29 @@ TEST_F(DrivingScene, PauseTakesTheDrivenCarAwayAndHoldsItUntilResumed) {
   EXPECT_FALSE(drivenCar().frozen());
 }
 
-TEST_F(DrivingScene, EscapeAndTheBackKeyToggleThePauseAndLosingFocusPauses) {
+TEST_F(DrivingScene, TheBackKeyPausesAndResumesAndLosingFocusPauses) {
   open();
-  auto& input = engine::Input::current();
-  for (SDL_Scancode key : {SDL_SCANCODE_ESCAPE, SDL_SCANCODE_AC_BACK}) {
-    input.setKey(key, true);
-    frames(3);
-    EXPECT_TRUE(active("Canvas/PausePanel")) << "held for three frames is one press";
-    input.setKey(key, false);
-    frames(1);
-    input.setKey(key, true);
-    frames(1);
-    input.setKey(key, false);
-    frames(1);
-    EXPECT_FALSE(active("Canvas/PausePanel")) << SDL_GetScancodeName(key);
+  engine::UiSystem& ui = world->ui();
+  for (SDL_Keycode key : {SDLK_ESCAPE, SDLK_AC_BACK}) {
+    EXPECT_TRUE(ui.keyPressed(key, false));
+    EXPECT_TRUE(active("Canvas/PausePanel")) << SDL_GetKeyName(key);
+    EXPECT_FALSE(drivenCar().canControl);
+    EXPECT_TRUE(ui.keyPressed(key, false));
+    EXPECT_FALSE(active("Canvas/PausePanel")) << SDL_GetKeyName(key);
     EXPECT_TRUE(drivenCar().canControl);
   }
+  auto& input = engine::Input::current();
   input.releaseAll();
   frames(1);
   EXPECT_TRUE(active("Canvas/PausePanel")) << "focus lost";
   input.releaseAll();
   frames(1);
   EXPECT_TRUE(active("Canvas/PausePanel")) << "a second loss keeps it paused";
+  GamePlay::GP->ResumeBtn();
+  GamePlay::GP->GameOver->setActive(true);
+  input.releaseAll();
+  frames(1);
+  EXPECT_FALSE(active("Canvas/PausePanel")) << "an outcome panel is not paused over";
 }
 
 TEST_F(DrivingScene, CompletingMovesTheLevelNumbersAndPays) {

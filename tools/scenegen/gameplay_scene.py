@@ -107,6 +107,7 @@ settings_panel = {
     ],
 }
 settings_panel["components"].append({"type": "ActiveSwitch", "target": "Canvas/SettingsPanel"})
+settings_panel["components"].append({"type": "BackAction", "onBack": [{"target": "Canvas/SettingsPanel", "call": "ActiveSwitch.Hide"}]})
 def text(name, anchor, pos, size, words, font=32, color=None, outline=0):
     t = {"type": "Text", "text": words, "fontSize": font}
     if color:
@@ -115,10 +116,15 @@ def text(name, anchor, pos, size, words, font=32, color=None, outline=0):
         t["outline"] = outline
     return {"name": name, "components": [rect(anchor, pos, size), t]}
 
-def panel(name, title, card, children, title_color=None, title_size=54):
-    """A modal panel: the shade takes every touch under it, the card holds title and buttons."""
+def back(*calls):
+    return {"type": "BackAction", "onBack": [dict(target=t, call=c, **({"arg": a} if a is not None else {})) for t, c, a in calls]}
+
+def panel(name, title, card, children, title_color=None, title_size=54, on_back=None):
+    """A modal panel: the shade takes every touch under it, the card holds title and buttons; the
+    back key closes it unless it says otherwise."""
     return {"name": name, "active": False, "components": [stretch(), {"type": "Image", "sprite": "shade"},
-                                                          {"type": "ActiveSwitch", "target": "Canvas/" + name}],
+                                                          {"type": "ActiveSwitch", "target": "Canvas/" + name},
+                                                          back(*(on_back or [hide(name)]))],
             "children": [image("Card", [0.5, 0.5], [0, 0], card, "panel", children=[
                 text("Title", [0.5, 0], [0, 64], [card[0] - 60, 70], title, title_size, title_color, outline=2), *children])]}
 
@@ -149,14 +155,14 @@ def offer(name, title, body, watch_call):
 
 GOLD = [1.0, 0.8, 0.18, 1]
 hidden_panels = [
-    panel("PausePanel", "PAUSED", [760, 430], [
+    panel("PausePanel", "PAUSED", [760, 430], on_back=[gp("ResumeBtn")], children=[
         button("Resume", [0.5, 0], [0, 175], [320, 96], "button_orange", "\u25b6 Resume", calls=[gp("ResumeBtn")], text_size=36),
         *row([("Restart", "Restart", [gp("Restartbtn")]), ("Levels", "Levels", [gp("Levelsbtn")]),
               ("Home", "Home", [gp("Homesbtn")])], 315, sprite="button_grey", first_sprite="button_grey"),
         button("FreeCoins", [1, 0], [-24, 24], [150, 56], "button_green", "+200 \u25b6", pivot=[1, 0], calls=[show("freecashVP")],
                text_size=24),
     ]),
-    panel("GameComplete", "PARKED!", [820, 470], [
+    panel("GameComplete", "PARKED!", [820, 470], children=[
         text("Subtitle", [0.5, 0], [0, 122], [700, 40], "Level complete", 30, [0.8, 0.9, 1, 1]),
         image("Earned", [0.5, 0], [0, 190], [260, 72], "pill", children=[
             image("Coin", [0, 0.5], [14, 0], [50, 50], "coin", pivot=[0, 0.5]),
@@ -166,13 +172,13 @@ hidden_panels = [
               ("Levels", "Levels", [gp("Levelsbtn")]), ("CarShop", "Car shop", [gp("BodyShopbtn")])], 330, width=170),
         button("BonusCoins", [1, 0], [-24, 24], [150, 56], "button_green", "+200 \u25b6", pivot=[1, 0], calls=[show("VideoPanel2xCash")],
                text_size=24),
-    ], title_color=[0.55, 1.0, 0.6, 1]),
-    panel("GameOver", "LEVEL FAILED", [760, 430], [
+    ], title_color=[0.55, 1.0, 0.6, 1], on_back=[gp("Levelsbtn")]),
+    panel("GameOver", "LEVEL FAILED", [760, 430], children=[
         text("Subtitle", [0.5, 0], [0, 130], [660, 40], "No spare life left", 30, [1, 0.75, 0.75, 1]),
         *row([("Restart", "Restart", [gp("Restartbtn")]), ("Levels", "Levels", [gp("Levelsbtn")]),
               ("Home", "Home", [gp("Homesbtn")])], 230),
         button("SkipLevel", [0.5, 0], [0, 340], [300, 64], "button_green", "Skip level \u25b6", calls=[show("VideoPanel")], text_size=26),
-    ], title_color=[1.0, 0.45, 0.4, 1]),
+    ], title_color=[1.0, 0.45, 0.4, 1], on_back=[gp("Levelsbtn")]),
     offer("freecashVP", "FREE COINS", "Watch a short video for 200 coins", gp("ShowRewardedVideo", 0)),
     offer("VideoPanel", "SKIP LEVEL", "Watch a short video to skip this level", gp("ShowRewardedVideoSkip", 1)),
     offer("VideoPanel2xCash", "BONUS COINS", "Watch a short video for 200 more coins", gp("ShowRewardedVideo2x", 2)),
@@ -186,7 +192,8 @@ hidden_panels = [
     ]),
 ]
 hud = [
-    {"name": "DragArea", "components": [stretch(), {"type": "CameraDragArea"}]},
+    {"name": "DragArea", "components": [stretch(), {"type": "CameraDragArea"},
+                                        {"type": "BackAction", "onBack": [{"target": GC, "call": "GamePlay.PauseBtn"}]}]},
     *layout0, *layout1,
     {"name": "TouchControls", "components": [{"type": "TouchDriveControls"}]},
     # D and R each select their gear; a respawn presses D, which must never mean reverse.
