@@ -1,8 +1,10 @@
 #include "frontend/MainMenu.hpp"
 
+#include "engine/core/Log.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/core/Url.hpp"
 #include "engine/store/ProgressStore.hpp"
+#include "frontend/StoredProgress.hpp"
 #include "monetisation/AdsManager.hpp"
 #include "progress/Keys.hpp"
 
@@ -18,6 +20,7 @@ void MainMenu::start() {
     setInt(progress::GameStart, 1);
   }
   AdsManager::LogProgressionEvent(platform::ProgressionStatus::Start, "Ostrelio", "MainMenu");
+  HighScoreText->text = std::to_string(frontend::readBalance("MainMenu"));
 }
 
 void MainMenu::Select() { invoke("loadlevelsection", 1.0f); }
@@ -33,6 +36,11 @@ void MainMenu::MoreGames() { engine::openUrl(makerStoreUrl); }
 
 void MainMenu::FB() { engine::openUrl(socialPageUrl); }
 
+void MainMenu::QuitGame() {
+  engine::log::info("MainMenu: the player leaves the game");
+  runtime().requestQuit();
+}
+
 void MainMenu::describe(engine::TypeRegistry& types) {
   types.add<MainMenu>("MainMenu")
       .field("Loading", &MainMenu::Loading)
@@ -41,9 +49,11 @@ void MainMenu::describe(engine::TypeRegistry& types) {
       .field("storePageUrl", &MainMenu::storePageUrl)
       .field("makerStoreUrl", &MainMenu::makerStoreUrl)
       .field("socialPageUrl", &MainMenu::socialPageUrl)
+      .field("HighScoreText", &MainMenu::HighScoreText)
       .handler("Select", &MainMenu::Select)
       .handler("loadlevelsection", &MainMenu::loadlevelsection)
       .handler("RateUS", &MainMenu::RateUS)
       .handler("MoreGames", &MainMenu::MoreGames)
-      .handler("FB", &MainMenu::FB);
+      .handler("FB", &MainMenu::FB)
+      .handler("QuitGame", &MainMenu::QuitGame);
 }

@@ -83,7 +83,7 @@ canvas = obj("Canvas", [{"type": "Canvas"}], [
     obj("DragArea", [rect((0.5, 0.5), (0, -60), (760, 300)), {"type": "CameraDragArea"}]),
     obj("BackKey", [back_action(call(BS, "BodyShop.BackToCarSelection"))]),
     round_button("Back", "icon_back", (0, 0), (24, 24), [call(BS, "BodyShop.BackToCarSelection")], pivot=(0, 0)),
-    round_button("Levels", "icon_more", (0, 0), (136, 24), [call(BS, "BodyShop.back")], pivot=(0, 0)),
+    round_button("Levels", "icon_more", (0, 0), (136, 24), [call(BS, "BodyShop.back")], caption="LEVELS", pivot=(0, 0)),
     text("Title", "PAINT SHOP", anchor=(0.5, 0), pos=(0, 26), size=(420, 68), font=TITLE, outline=3, pivot=(0.5, 0)),
     coin_pill(),
     button("FreeCoins", "button_green", (1, 0), (-24, 98), (220, 52), [call(BS, "BodyShop.ShowVideoPanel")],

@@ -14,9 +14,9 @@ CARS = 5
 
 def stat_row(label, value_text, fraction, y):
     return obj("Stat" + label.title(), [rect((0, 0), (24, y), (512, 30), (0, 0))], [
-        text("Label", label, anchor=(0, 0.5), pos=(0, 0), size=(170, 30), font=20, align="left middle", pivot=(0, 0.5)),
-        image("Track", "stat_track", anchor=(0, 0.5), pos=(170, 0), size=(230, 14), pivot=(0, 0.5), raycast=False,
-              children=[image("Fill", "stat_fill", anchor=(0, 0.5), pos=(0, 0), size=(round(230 * fraction), 14),
+        text("Label", label, anchor=(0, 0.5), pos=(0, 0), size=(190, 30), font=20, align="left middle", pivot=(0, 0.5)),
+        image("Track", "stat_track", anchor=(0, 0.5), pos=(196, 0), size=(210, 14), pivot=(0, 0.5), raycast=False,
+              children=[image("Fill", "stat_fill", anchor=(0, 0.5), pos=(0, 0), size=(round(210 * fraction), 14),
                               pivot=(0, 0.5), raycast=False)]),
         text("Value", value_text, anchor=(1, 0.5), pos=(0, 0), size=(100, 30), font=20, bold=False, align="right middle",
              pivot=(1, 0.5)),
@@ -88,7 +88,7 @@ def layout_button(pattern, x, caption):
 layout_panel = obj("uipattrenpanel", [stretch(), {"type": "Image", "sprite": "shade"}, switch("Canvas/uipattrenpanel"),
                                      back_action(call("Canvas/uipattrenpanel", "ActiveSwitch.Hide"))], [
     image("LayoutCard", "panel", size=(760, 460), children=[
-        text("LayoutTitle", "CHOOSE YOUR CONTROLS", anchor=(0.5, 0), pos=(0, 50), size=(680, 60), font=40, outline=2),
+        text("LayoutTitle", "CHOOSE CONTROLS", anchor=(0.5, 0), pos=(0, 50), size=(540, 60), font=38, outline=2),
         button("LayoutClose", "icon_close", (1, 0), (-20, 20), (72, 72), [call("Canvas/uipattrenpanel", "ActiveSwitch.Hide")],
                pivot=(1, 0)),
     ]),

@@ -80,8 +80,10 @@ std::string defaultContentDir() {
 
 
 // Window drawing or off-screen drawing; headless may go on without any when GL is missing.
-std::unique_ptr<gfx::GraphicsContext> openContext(bool headless, bool& fatal) {
+std::unique_ptr<gfx::GraphicsContext> openContext(bool headless, int width, int height, bool& fatal) {
   gfx::ContextOptions options;
+  options.width = width;
+  options.height = height;
   options.headless = headless;
   options.vsync = !headless;  // a window waits for the display: no frames nobody sees
   options.title = "Car Park";
@@ -149,7 +151,7 @@ void registerEngineTypes(Runtime& runtime) {
 
 std::string usage() {
   return "usage: carpark [--headless] [--frames N] [--time-limit SECONDS] [--script FILE] [--seed N]\n"
-         "               [--data-dir DIR] [--content DIR] [--scene NAME] [--stats]";
+         "               [--data-dir DIR] [--content DIR] [--scene NAME] [--size WxH] [--stats]";
 }
 
 bool parseArguments(const std::vector<std::string>& args, AppOptions& options, std::string& error) {
@@ -195,6 +197,17 @@ bool parseArguments(const std::vector<std::string>& args, AppOptions& options, s
       if (!value(options.contentDir)) return false;
     } else if (a == "--scene") {
       if (!value(options.startScene)) return false;
+    } else if (a == "--size") {
+      // Other shapes than 16:9 show whether a screen lays out without overlap.
+      const auto x = value(v) ? v.find('x') : std::string::npos;
+      long long w = 0, h = 0;
+      if (x == std::string::npos || !ScriptRunner::parseInt(v.substr(0, x), w) || !ScriptRunner::parseInt(v.substr(x + 1), h) ||
+          w < 64 || h < 64 || w > 8192 || h > 8192) {
+        if (error.empty()) error = "--size needs WIDTHxHEIGHT in pixels, 64 to 8192 each (found '" + v + "')";
+        return false;
+      }
+      options.width = static_cast<int>(w);
+      options.height = static_cast<int>(h);
     } else if (a == "--stats") {
       options.stats = true;
     } else {
@@ -217,7 +230,7 @@ int runApp(const AppOptions& options, const GameHooks& hooks) {
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   auto sound = std::make_unique<Audio>(contentDir, !options.headless);  // clips synthesise while drawing starts
   bool fatal = false;
-  auto context = openContext(options.headless, fatal);
+  auto context = openContext(options.headless, options.width, options.height, fatal);
   if (fatal) return 2;
   if (!options.headless) Input::current().openDevices();
 
@@ -303,7 +316,7 @@ int runApp(const AppOptions& options, const GameHooks& hooks) {
           }
         }
       }
-      if (quit) break;
+      if (quit || runtime.quitRequested()) break;
       float delta = headlessFrame;
       if (!options.headless) {
         const auto now = std::chrono::steady_clock::now();

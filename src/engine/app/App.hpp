@@ -27,6 +27,7 @@ struct AppOptions {
   std::string contentDir;
   std::string startScene;  // a developer's start: this scene instead of the first of the build order
   bool stats = false;      // at exit: frame time medians (drawing waited for), for benchmarks
+  int width = 1280, height = 720;  // of the window or the off-screen picture
 };
 
 // Fills options from the command line; false with a message on a bad argument.

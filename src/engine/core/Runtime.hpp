@@ -94,6 +94,9 @@ class Runtime {
   std::uint64_t framesInScene() const { return framesInScene_; }
   // Replaces the scene at the end of the frame; an unknown name or index is logged and ignored.
   void loadScene(const std::string& name);
+  // Asks the app to end after this frame (a quit button); nothing else stops.
+  void requestQuit() { quitRequested_ = true; }
+  bool quitRequested() const { return quitRequested_; }
   void loadScene(int index);
   std::shared_ptr<AsyncLoad> loadSceneAsync(int index);
   // Loads a scene now, outside any frame: the start-up path and tests.
@@ -144,6 +147,7 @@ class Runtime {
   void detachRoot(GameObject& object);
 
  private:
+  bool quitRequested_ = false;
   struct Delayed {
     std::weak_ptr<Component> component;
     std::string handler;
