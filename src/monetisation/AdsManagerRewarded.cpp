@@ -4,15 +4,24 @@
 #include "engine/core/Log.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/store/ProgressStore.hpp"
+#include "frontend/CarSelection.hpp"
+#include "frontend/LevelSelection.hpp"
 #include "monetisation/AdsManager.hpp"
+#include "monetisation/LoadedScreen.hpp"
 #include "progress/Keys.hpp"
 
 using platform::ShowResult;
 using platform::zelto;
 
 namespace {
+
 constexpr const char* rewardedPlacement = "rewardedVideo";
 constexpr int videoCoins = 200;
+
+LevelSelection* levelSelection(const engine::Runtime& r) { return loadedScreen(r, "LevelSelection", LevelSelection::instane); }
+CarSelection* carSelection(const engine::Runtime& r) { return loadedScreen(r, "CarSelection", CarSelection::instance); }
+GamePlay* drivingScene(const engine::Runtime& r) { return loadedScreen(r, "GamePlay", GamePlay::GP); }
+
 }  // namespace
 
 platform::ShowOptions AdsManager::optionsFor(Result result) {
@@ -36,13 +45,15 @@ void AdsManager::showRewardedVideo(Result result, void (AdsManager::*noVideo)())
 }
 
 void AdsManager::openLevelSelectionNoVideoPanel() {
-  engine::log::info("no level selection screen to open its no-video panel in");
+  if (LevelSelection* screen = levelSelection(runtime())) screen->VideoNotPanel->setActive(true);
 }
 
-void AdsManager::openGamePlayNoVideoPanel() { GamePlay::GP->VideoNotPanel->setActive(true); }
+void AdsManager::openGamePlayNoVideoPanel() {
+  if (GamePlay* scene = drivingScene(runtime())) scene->VideoNotPanel->setActive(true);
+}
 
 void AdsManager::openCarSelectionApology() {
-  engine::log::info("no car selection screen to show its apology in");
+  if (CarSelection* screen = carSelection(runtime())) screen->SooryVideoPanelShow();
 }
 
 void AdsManager::ShowVideoUnlockLevels() {
@@ -64,45 +75,30 @@ void AdsManager::ShowVideoSkiThisLevel() {
   showRewardedVideo(&AdsManager::ResultSkipThisLevel, &AdsManager::openGamePlayNoVideoPanel);
 }
 
-namespace {
-
-// The screen that asked may be gone by the time a result arrives; its slot then names a
-// removed object and nothing is granted twice or to the wrong screen.
-GamePlay* drivingScene(engine::Runtime& runtime) {
-  GamePlay* scene = GamePlay::GP.get();
-  if (runtime.sceneName() != "GamePlay" || !scene) {
-    engine::log::info("video reward for the driving scene dropped: the loaded scene is '" + runtime.sceneName() + "'");
-    return nullptr;
-  }
-  return scene;
-}
-
-void grant(engine::Runtime& runtime, engine::Component& screen, const char* handler) {
-  runtime.callHandler(screen, handler, std::nullopt);
-}
-
-}  // namespace
-
 void AdsManager::ResultUnlockLevels(ShowResult result) {
-  if (result == ShowResult::Finished) engine::log::info("no level selection screen to unlock a level in");
+  if (result != ShowResult::Finished) return;
+  if (LevelSelection* screen = levelSelection(runtime())) screen->RewardSettings();
 }
 void AdsManager::ResultAddCoins(ShowResult result) {
-  if (result == ShowResult::Finished) engine::log::info("no level selection screen to pay coins in");
+  if (result != ShowResult::Finished) return;
+  if (LevelSelection* screen = levelSelection(runtime())) screen->RewardSettingsCash();
 }
 void AdsManager::ResultAddCoinsCS(ShowResult result) {
-  if (result == ShowResult::Finished) engine::log::info("no car selection screen to pay coins in");
+  if (result != ShowResult::Finished) return;
+  if (CarSelection* screen = carSelection(runtime())) screen->GiveFreeCash();
 }
 void AdsManager::ResultAddCoinsGP(ShowResult result) {
   if (result != ShowResult::Finished) return;
-  if (GamePlay* scene = drivingScene(runtime())) grant(runtime(), *scene, "RewardeResultCash");
+  if (GamePlay* scene = drivingScene(runtime())) scene->RewardeResultCash();
 }
+// Pays what the single coin offer pays, not twice as much.
 void AdsManager::ResultAddCoinsGP2x(ShowResult result) {
   if (result != ShowResult::Finished) return;
-  if (GamePlay* scene = drivingScene(runtime())) grant(runtime(), *scene, "RewardeResultCash");
+  if (GamePlay* scene = drivingScene(runtime())) scene->RewardeResultCash();
 }
 void AdsManager::ResultSkipThisLevel(ShowResult result) {
   if (result != ShowResult::Finished) return;
-  if (GamePlay* scene = drivingScene(runtime())) grant(runtime(), *scene, "RewardeResult");
+  if (GamePlay* scene = drivingScene(runtime())) scene->RewardeResult();
 }
 
 void AdsManager::ShowRewardedAd() {
@@ -125,19 +121,22 @@ void AdsManager::HandleShowResult(ShowResult result) {
   const std::string& scene = runtime().sceneName();
   const auto complete = platform::ProgressionStatus::Complete;
   if (scene == "LevelSelection") {
-    engine::log::info("no level selection screen to grant reward kind " + std::to_string(getInt(progress::RewardLS)));
+    LevelSelection& screen = *LevelSelection::instane;
+    const int kind = getInt(progress::RewardLS);
+    if (kind == 1) screen.RewardSettings();
+    if (kind == 2) screen.RewardSettingsCash();
     LogProgressionEvent(complete, "OstrelioRV", "RWLS");
   } else if (scene == "CarSelection") {
-    engine::log::info("no car selection screen to pay coins in");
+    CarSelection::instance->GiveFreeCash();
     LogProgressionEvent(complete, "OstrelioRV", "RWCS");
   } else if (scene == "GamePlay") {
     GamePlay& driving = *GamePlay::GP;
     switch (getInt(progress::Reward)) {
       case 0:
-        grant(runtime(), driving, "RewardeResultCash");
+        driving.RewardeResultCash();
         break;
       case 1:
-        grant(runtime(), driving, "RewardeResult");
+        driving.RewardeResult();
         break;
       case 2:
         engine::prefs::setInt(progress::HighScore, getInt(progress::HighScore) + videoCoins);

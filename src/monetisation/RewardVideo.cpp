@@ -7,6 +7,8 @@
 #include "engine/core/Runtime.hpp"
 #include "engine/core/TypeRegistry.hpp"
 #include "engine/store/ProgressStore.hpp"
+#include "frontend/CarSelection.hpp"
+#include "frontend/LevelSelection.hpp"
 #include "progress/Keys.hpp"
 
 using engine::prefs::getInt;
@@ -55,9 +57,9 @@ void RewardVideo::ShowAd() {
   } else {
     engine::log::info("Video is not loaded");
     const std::string& scene = runtime().sceneName();
-    if (scene == "LevelSelection" && !ck) engine::log::info("no level selection screen to open its no-video panel in");
-    if (scene == "GamePlay" && !ck) runtime().callHandler(*GamePlay::GP, "VideoAdNotAvailable", std::nullopt);
-    if (scene == "CarSelection" && !ck) engine::log::info("no car selection screen to show its apology in");
+    if (scene == "LevelSelection" && !ck) LevelSelection::instane->VideoAdNotAvailable();
+    if (scene == "GamePlay" && !ck) GamePlay::GP->VideoAdNotAvailable();
+    if (scene == "CarSelection" && !ck) CarSelection::instance->SooryVideoPanelShow();
   }
   RequestRewardBasedVideo();
 }
@@ -70,25 +72,26 @@ void RewardVideo::HandleRewardBasedVideoRewarded(const platform::AdReward& paid)
   const std::string& scene = runtime().sceneName();
   if (scene == "LevelSelection") {
     const int kind = getInt(progress::RewardLS);
-    if (kind == 1 || kind == 2) engine::log::info("no level selection screen to unlock a level in");
+    if (kind == 1 || kind == 2) LevelSelection::instane->RewardSettings();
     ck = false;
   } else if (scene == "GamePlay") {
     switch (getInt(progress::Reward)) {
       case 0:
       case 2:
-        runtime().callHandler(*GamePlay::GP, "RewardeResultCash", std::nullopt);
+        GamePlay::GP->RewardeResultCash();
         break;
       case 1:
-        runtime().callHandler(*GamePlay::GP, "RewardeResult", std::nullopt);
+        GamePlay::GP->RewardeResult();
         break;
       default:
         break;
     }
     ck = false;
   } else if (scene == "CarSelection") {
-    engine::log::info("no car selection screen to pay coins in");
+    CarSelection::instance->GiveFreeCash();
     ck = false;
   } else if (reward.target) {
+    // The paint shop's coins: its scene names its grant on this object.
     reward.invoke();
     ck = false;
   }
