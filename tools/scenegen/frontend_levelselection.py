@@ -13,9 +13,9 @@ GRID_H = 3 * TILE + 2 * GAP
 
 
 def padlock():
-    return obj("Lock", [rect((0.5, 1), (0, -14), (40, 44), (0.5, 1))], [
-        image("LockShackle", "lock_shackle", anchor=(0.5, 0), pos=(0, 0), size=(26, 30), pivot=(0.5, 0), raycast=False),
-        image("LockBody", "lock_body", anchor=(0.5, 1), pos=(0, 0), size=(40, 28), pivot=(0.5, 1), raycast=False),
+    return obj("Lock", [rect((0.5, 1), (0, -10), (34, 36), (0.5, 1))], [
+        image("LockShackle", "lock_shackle", anchor=(0.5, 0), pos=(0, 0), size=(22, 24), pivot=(0.5, 0), raycast=False),
+        image("LockBody", "lock_body", anchor=(0.5, 1), pos=(0, 0), size=(34, 22), pivot=(0.5, 1), raycast=False),
     ])
 
 
@@ -24,9 +24,9 @@ def level_button(i):
     row, col = divmod(slot, COLUMNS)
     x = page * PAGE_W + 30 + col * (TILE + GAP)
     y = row * (TILE + GAP)
-    number = text("Number", str(i + 1), anchor=(0.5, 0.5), pos=(0, -10), size=(TILE, 70), font=52, outline=3)
+    number = text("Number", str(i + 1), anchor=(0.5, 0.5), pos=(0, -14), size=(TILE, 70), font=50, outline=3)
     # Shown on the first locked level: the video that unlocks it.
-    marker = button("NextUnlock", "badge_video", (1, 0), (10, -10), (52, 44), [call("Canvas/VideoPanel", "ActiveSwitch.Show")],
+    marker = button("NextUnlock", "badge_video", (1, 0), (-6, 6), (48, 40), [call("Canvas/VideoPanel", "ActiveSwitch.Show")],
                     pivot=(1, 0), active=False)
     return obj("Level%02d" % (i + 1), [rect((0, 0), (x, y), (TILE, TILE), (0, 0)), {"type": "Image", "sprite": "level_tile"},
                                         {"type": "Button", "interactable": False,

@@ -5,6 +5,8 @@
 #include "engine/app/ScriptRunner.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/graphics/Graphics.hpp"
+#include "engine/ui/Button.hpp"
+#include "engine/ui/Text.hpp"
 #include "engine/ui/UiSystem.hpp"
 
 namespace engine {
@@ -51,6 +53,34 @@ void addScreenActions(ScriptRunner& script, UiSystem& ui, Graphics& graphics) {
           return true;
         },
         steps + 2, "the drag did not finish");
+  });
+  script.addAction("expect-text", [&script](const std::string& rest, const std::vector<std::string>&) {
+    const auto gap = rest.find(' ');
+    if (gap == std::string::npos) return ActionResult::fail("expected: expect-text PATH TEXT");
+    std::string why;
+    GameObject* o = script.resolveControl(rest.substr(0, gap), why);
+    if (!o) return ActionResult::fail(why);
+    auto* text = o->getComponent<Text>();
+    if (!text) return ActionResult::fail("'" + o->path() + "' shows no text");
+    const std::string wanted = rest.substr(gap + 1);
+    if (text->text != wanted) return ActionResult::fail("'" + o->path() + "' shows \"" + text->text + "\"");
+    return ActionResult::done();
+  });
+  script.addAction("expect-interactable", [&script](const std::string& rest, const std::vector<std::string>&) {
+    std::string path;
+    std::vector<std::string> flag;
+    if (!ScriptRunner::splitTrailing(rest, 1, path, flag) || (flag[0] != "true" && flag[0] != "false")) {
+      return ActionResult::fail("expected: expect-interactable PATH true|false");
+    }
+    std::string why;
+    GameObject* o = script.resolveControl(path, why);
+    if (!o) return ActionResult::fail(why);
+    auto* button = o->getComponent<Button>();
+    if (!button) return ActionResult::fail("'" + o->path() + "' is not a button");
+    if (button->interactable != (flag[0] == "true")) {
+      return ActionResult::fail("'" + o->path() + "' is " + (button->interactable ? "" : "not ") + "interactable");
+    }
+    return ActionResult::done();
   });
   script.addAction("back", [&ui](const std::string&, const std::vector<std::string>& args) {
     if (!args.empty()) return ActionResult::fail("expected: back");
