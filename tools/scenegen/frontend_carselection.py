@@ -65,15 +65,15 @@ def settings_panel():
 
 
 def layout_picture(pattern):
-    """A small screen with the controls where that layout puts them."""
-    parts = [image("Screen", "layout_card", fill=True, raycast=False)]
-    if pattern == 0:
-        parts.append(image("Wheel", "layout_round", anchor=(0, 1), pos=(14, -12), size=(64, 64), pivot=(0, 1), raycast=False))
-    else:
-        parts += [image("Left", "layout_key", anchor=(0, 1), pos=(14, -14), size=(38, 38), pivot=(0, 1), raycast=False),
-                  image("Right", "layout_key", anchor=(0, 1), pos=(60, -14), size=(38, 38), pivot=(0, 1), raycast=False)]
-    parts += [image("Brake", "layout_key", anchor=(1, 1), pos=(-58, -14), size=(34, 40), pivot=(1, 1), raycast=False),
-              image("Gas", "layout_key", anchor=(1, 1), pos=(-14, -14), size=(34, 58), pivot=(1, 1), raycast=False)]
+    """A small screen with the controls where that layout puts them: layout 0 steers on the left
+    and drives on the right, layout 1 the other way round."""
+    steer, pedals = ((0, 1), (1, 1)) if pattern == 0 else ((1, 1), (0, 1))
+    inward = 1 if steer[0] == 0 else -1
+    parts = [image("Screen", "layout_card", fill=True, raycast=False),
+             image("Wheel", "layout_round", anchor=steer, pos=(14 * inward, -12), size=(64, 64), pivot=steer, raycast=False)]
+    out = -inward
+    parts += [image("Gas", "layout_key", anchor=pedals, pos=(14 * out, -14), size=(34, 58), pivot=pedals, raycast=False),
+              image("Brake", "layout_key", anchor=pedals, pos=(58 * out, -14), size=(34, 40), pivot=pedals, raycast=False)]
     return obj("Picture", [rect((0.5, 0), (0, 20), (240, 136), (0.5, 0))], parts)
 
 
@@ -92,8 +92,8 @@ layout_panel = obj("uipattrenpanel", [stretch(), {"type": "Image", "sprite": "sh
         button("LayoutClose", "icon_close", (1, 0), (-20, 20), (72, 72), [call("Canvas/uipattrenpanel", "ActiveSwitch.Hide")],
                pivot=(1, 0)),
     ]),
-    layout_button(0, -160, "WHEEL"),
-    layout_button(1, 160, "ARROWS"),
+    layout_button(0, -160, "STEER LEFT"),
+    layout_button(1, 160, "STEER RIGHT"),
 ], active=False)
 
 close_all = call(CS, "CarSelection.CloseDailogs")

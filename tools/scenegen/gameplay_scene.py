@@ -61,8 +61,8 @@ def pedal(name, anchor, pos, size, sprite, pivot):
     # Held, not clicked: a button with no bindings is something a finger can hold.
     return button(name, anchor, pos, size, sprite, pivot=pivot)
 
-def wheel(name):
-    return {"name": name, "components": [rect([0, 1], [40, -40], [250, 250], [0, 1]), {"type": "SteeringWheelControl"}]}
+def wheel(name, corner=(0, 1), pos=(40, -40), size=250):
+    return {"name": name, "components": [rect(list(corner), list(pos), [size, size], list(corner)), {"type": "SteeringWheelControl"}]}
 
 # Every control starts active: the touch controls bind them by name as they wake, then the
 # controller shows the stored layout and the controls show the steering mode's own.
@@ -74,13 +74,14 @@ layout0 = [
     pedal("Left", [0, 1], [40, -40], [130, 130], "hud_left", [0, 1]),
     pedal("Right", [0, 1], [200, -40], [130, 130], "hud_right", [0, 1]),
 ]
-# Layout 1: left and right arrows bottom-left, brake and gas bottom-right.
+# Layout 1, for the other hand: brake and gas bottom-left (gas outermost), the wheel or the
+# arrows bottom-right, the wheel a little smaller so the gear buttons above it stay clear.
 layout1 = [
-    wheel("Steering Wheel UI2"),
-    pedal("LeftUI2", [0, 1], [40, -40], [140, 140], "hud_left", [0, 1]),
-    pedal("RightUI2", [0, 1], [210, -40], [140, 140], "hud_right", [0, 1]),
-    pedal("BrakeUI2", [1, 1], [-210, -40], [140, 140], "hud_brake", [1, 1]),
-    pedal("GasUI2", [1, 1], [-40, -40], [140, 200], "hud_gas", [1, 1]),
+    wheel("Steering Wheel UI2", (1, 1), (-40, -40), 230),
+    pedal("LeftUI2", [1, 1], [-210, -40], [140, 140], "hud_left", [1, 1]),
+    pedal("RightUI2", [1, 1], [-40, -40], [140, 140], "hud_right", [1, 1]),
+    pedal("BrakeUI2", [0, 1], [210, -40], [140, 140], "hud_brake", [0, 1]),
+    pedal("GasUI2", [0, 1], [40, -40], [140, 200], "hud_gas", [0, 1]),
 ]
 bay_marks = []
 for i in range(5):
