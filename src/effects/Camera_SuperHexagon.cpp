@@ -7,7 +7,7 @@ using engine::Graphics;
 
 void Camera_SuperHexagon::start() {
   Graphics* graphics = Graphics::current();
-  SCShader = graphics && graphics->shaders() ? graphics->shaders()->find("Super_Hexagon") : nullptr;
+  SCShader = graphics && graphics->shaders() ? graphics->shaders()->findDeferred("Super_Hexagon") : nullptr;
   // Image effects need a drawing device; without one the camera image is left alone.
   if (!graphics || !graphics->canDraw()) setEnabled(false);
 }

@@ -53,8 +53,13 @@ TEST(Shader, ReadsUniformsAndTheirDefaults) {
   ASSERT_TRUE(standard->uniform("_EmissionColor"));
   EXPECT_EQ(standard->uniform("_EmissionColor")->fallback, glm::vec4(0.0f));
   EXPECT_GE(standard->location(Builtin::Model), 0);
-  EXPECT_GE(standard->location(Builtin::ShadowMap), 0);
   EXPECT_EQ(standard->location(Builtin::Texture), -1);
+  // Only the shadowed program samples the shadow map; the plain one has none of it.
+  EXPECT_EQ(standard->location(Builtin::ShadowMap), -1);
+  const auto shadowed = gl().shaders->findDeferred("Standard", nullptr, {"SHADOWS"});
+  ASSERT_TRUE(shadowed && shadowed->ready()) << (shadowed ? shadowed->compileError() : "missing");
+  EXPECT_GE(shadowed->location(Builtin::ShadowMap), 0);
+  EXPECT_NE(shadowed, standard);
 }
 
 TEST(Shader, HexagonEffectUsesEveryParameter) {

@@ -11,21 +11,11 @@
 #include "engine/ui/Text.hpp"
 #include "engine/ui/UiSystem.hpp"
 
-#include <sched.h>
-
 #include <filesystem>
-#include <thread>
 
 namespace engine {
 namespace {
 Graphics* currentGraphics = nullptr;
-
-// The cores this process may run on (a phone's, or those a container or taskset leaves it).
-int usableCores() {
-  cpu_set_t set;
-  if (sched_getaffinity(0, sizeof set, &set) == 0) return CPU_COUNT(&set);
-  return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-}
 }  // namespace
 
 Graphics* Graphics::current() { return currentGraphics; }
@@ -47,13 +37,11 @@ Graphics::Graphics(Runtime& runtime, UiSystem& ui, std::unique_ptr<gfx::Graphics
     renderer_.reset();
     return;
   }
-  // A software rasteriser on a few cores pays for every shadow-map pixel each frame.
-  if (context_->softwareRenderer() && usableCores() <= 4) renderer_->setShadowMapSize(1024);
   canvas_ = std::make_unique<gfx::Canvas>(*context_, *shaders_, runtime.contentDir());
   if (!canvas_->ok()) log::error("UI drawing: " + canvas_->error());
   materials_.bindShaders([this](const std::string& name) {
     std::string error;
-    auto shader = shaders_->find(name, &error);
+    auto shader = shaders_->findDeferred(name, &error);
     if (!shader) log::error("material shader '" + name + "': " + error);
     return shader;
   });
@@ -146,7 +134,11 @@ void Graphics::sceneChanged() {
 void Graphics::render() {
   if (!renderer_) return;
   ui_.setScreenSize(context_->width(), context_->height());
-  drawCameras();
+  if (!threeDOff_) drawCameras();
+  if (!renderer_->ok() && !threeDOff_) {
+    log::error("3D drawing is off: " + renderer_->error());
+    threeDOff_ = true;
+  }
   if (!canvas_) {
     if (context_->headless()) context_->finish();
     return;

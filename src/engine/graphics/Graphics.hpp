@@ -58,6 +58,7 @@ class Graphics : public System {
   std::unique_ptr<gfx::Canvas> canvas_;
   std::vector<std::pair<int, std::function<void(gfx::Canvas&, float)>>> overlays_;
   int nextOverlay_ = 1;
+  bool threeDOff_ = false;  // a shader of the 3D view failed: the UI still draws
 };
 
 }  // namespace engine

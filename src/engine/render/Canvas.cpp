@@ -22,6 +22,8 @@ namespace {
 constexpr std::size_t kMaxQuads = 16384;  // 16-bit indices
 constexpr float kKindShape = 0.0f, kKindText = 1.0f, kKindHorizontal = 2.0f, kKindRadial = 3.0f;
 
+std::size_t programFor(float kind) { return kind == kKindText ? 1 : kind == kKindRadial ? 2 : 0; }
+
 void toBytes(const glm::vec4& c, std::uint8_t out[4]) {
   for (int i = 0; i < 4; ++i) {
     out[i] = static_cast<std::uint8_t>(glm::clamp(c[i], 0.0f, 1.0f) * 255.0f + 0.5f);
@@ -60,8 +62,11 @@ void forEachLine(std::string_view text, PerLine&& perLine) {
 Canvas::Canvas(GraphicsContext& context, ShaderLibrary& shaders, const std::string& contentDir)
     : context_(context) {
   std::string error;
-  shader_ = shaders.find("Canvas", &error);
-  if (!shader_) error_ = error;
+  const std::vector<std::string> defines[] = {{}, {"GLYPHS"}, {"RADIAL"}};
+  for (std::size_t i = 0; i < programs_.size(); ++i) {
+    programs_[i] = shaders.findDeferred("Canvas", &error, defines[i]);
+    if (!programs_[i] && error_.empty()) error_ = error;
+  }
   const char* files[] = {"/fonts/DejaVuSans.ttf", "/fonts/DejaVuSans-Bold.ttf"};
   for (int i = 0; i < 2; ++i) {
     if (!faces_[i].load(contentDir + files[i], error)) error_ += (error_.empty() ? "" : "; ") + error;
@@ -289,7 +294,7 @@ void Canvas::applyClip() {
 }
 
 void Canvas::flush() {
-  if (vertices_.empty() || !shader_) {
+  if (vertices_.empty() || !programs_[0]) {
     vertices_.clear();
     return;
   }
@@ -299,20 +304,34 @@ void Canvas::flush() {
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  shader_->use();
-  if (shader_->location(Builtin::ViewSize) >= 0) glUniform2fv(shader_->location(Builtin::ViewSize), 1, &size_.x);
-  if (shader_->location(Builtin::Texture) >= 0) glUniform1i(shader_->location(Builtin::Texture), 0);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, atlas_->texture());
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
                GL_STREAM_DRAW);
-  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(vertices_.size() / 4 * 6), GL_UNSIGNED_SHORT, nullptr);
+  // Runs of quads of one kind, in order, each with its own program.
+  const std::size_t quads = vertices_.size() / 4;
+  for (std::size_t first = 0; first < quads;) {
+    const std::size_t program = programFor(vertices_[first * 4].params.x);
+    std::size_t end = first + 1;
+    while (end < quads && programFor(vertices_[end * 4].params.x) == program) ++end;
+    const Shader* shader = programs_[program].get();
+    if (shader && shader->ready()) {
+      shader->use();
+      if (shader->location(Builtin::ViewSize) >= 0) glUniform2fv(shader->location(Builtin::ViewSize), 1, &size_.x);
+      if (shader->location(Builtin::Texture) >= 0) glUniform1i(shader->location(Builtin::Texture), 0);
+      glDrawElements(GL_TRIANGLES, static_cast<GLsizei>((end - first) * 6), GL_UNSIGNED_SHORT,
+                     reinterpret_cast<const void*>(first * 6 * sizeof(std::uint16_t)));
+      ++stats_.drawCalls;
+    } else if (shader && error_.empty()) {
+      error_ = shader->compileError();
+    }
+    first = end;
+  }
   glBindVertexArray(0);
   glDisable(GL_BLEND);
   glEnable(GL_DEPTH_TEST);
-  ++stats_.drawCalls;
   vertices_.clear();
 }
 

@@ -128,7 +128,8 @@ class Canvas {
 
   GraphicsContext& context_;
   std::string error_;
-  std::shared_ptr<Shader> shader_;
+  // One program per kind of quad, indexed by programFor(kind): shapes, glyphs, radial cuts.
+  std::array<std::shared_ptr<Shader>, 3> programs_;
   std::array<FontFace, 2> faces_;
   std::unique_ptr<GlyphAtlas> atlas_;
   std::vector<Vertex> vertices_;

@@ -38,17 +38,31 @@ constexpr int kShadowUnit = 1;
 }  // namespace
 
 Renderer::Renderer(GraphicsContext& context, ShaderLibrary& shaders) : context_(context) {
-  for (auto [slot, name] : {std::pair{&standard_, "Standard"}, std::pair{&sky_, "Sky"},
-                            std::pair{&shadowDepth_, "ShadowDepth"}, std::pair{&blit_, "Blit"}}) {
+  // Read now, compiled at their first use: the first frames need not wait for all of them.
+  auto take = [&](std::shared_ptr<Shader>& slot, const char* name, const std::vector<std::string>& defines) {
     std::string error;
-    *slot = shaders.find(name, &error);
-    if (!*slot) {
-      ok_ = false;
-      error_ += (error_.empty() ? "" : "; ") + error;
-    }
-  }
+    slot = shaders.findDeferred(name, &error, defines);
+    if (!slot) fail(error);
+  };
+  take(standard_, "Standard", {});
+  take(shadowed_, "Standard", {"SHADOWS"});
+  take(sky_, "Sky", {});
+  take(shadowDepth_, "ShadowDepth", {});
+  take(blit_, "Blit", {});
   glGenVertexArrays(1, &emptyVao_);
-  createShadowMap();
+}
+
+void Renderer::fail(const std::string& error) {
+  if (error_.find(error) != std::string::npos) return;
+  ok_ = false;
+  error_ += (error_.empty() ? "" : "; ") + error;
+}
+
+const Shader* Renderer::usable(const Shader* shader) {
+  if (!shader) return nullptr;
+  if (shader->ready()) return shader;
+  fail(shader->compileError());
+  return nullptr;
 }
 
 Renderer::~Renderer() {
@@ -60,6 +74,7 @@ Renderer::~Renderer() {
 void Renderer::createShadowMap() {
   if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
   if (shadowTexture_) glDeleteTextures(1, &shadowTexture_);
+  drawnCasters_.clear();
   glGenTextures(1, &shadowTexture_);
   glBindTexture(GL_TEXTURE_2D, shadowTexture_);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize_, shadowSize_, 0,
@@ -77,10 +92,7 @@ void Renderer::createShadowMap() {
   const GLenum none = GL_NONE;
   glDrawBuffers(1, &none);
   glReadBuffer(GL_NONE);
-  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-    ok_ = false;
-    error_ += (error_.empty() ? "" : "; ") + std::string("shadow map framebuffer is incomplete");
-  }
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) fail("shadow map framebuffer is incomplete");
   glBindFramebuffer(GL_FRAMEBUFFER, context_.screenFramebuffer());
 }
 
@@ -88,7 +100,7 @@ void Renderer::setShadowMapSize(int size) {
   size = std::clamp(size, 256, 2048);
   if (size == shadowSize_) return;
   shadowSize_ = size;
-  createShadowMap();
+  if (shadowTexture_) createShadowMap();
 }
 
 void Renderer::beginFrame() {
@@ -106,15 +118,29 @@ void Renderer::submit(const Mesh& mesh, const Material& material, const glm::mat
 }
 
 bool Renderer::shadowPass(ShadowCamera& out) {
-  if (camera_.path != RenderPath::PerPixel || light_.shadowStrength <= 0.0f || !shadowDepth_) {
+  if (camera_.path != RenderPath::PerPixel || light_.shadowStrength <= 0.0f || !usable(shadowDepth_.get())) {
     return false;
   }
   ShadowFit fit(light_.direction);
-  for (const DrawItem& item : items_) {
-    if (item.castsShadow && !item.blended) fit.addCaster(item.mesh->bounds(), item.model);
+  if (light_.shadowFocusRadius <= 0.0f) fit.limitToView(camera_.projection * camera_.view, light_.shadowDistance);
+  casters_.clear();
+  for (std::uint32_t i = 0; i < items_.size(); ++i) {
+    const DrawItem& item = items_[i];
+    if (!item.castsShadow || item.blended) continue;
+    const LightBox box = fit.lightBox(item.mesh->bounds(), item.model);
+    if (!fit.reachesView(box)) continue;
+    fit.addCaster(box);
+    casters_.push_back({item.mesh, item.model});
   }
   if (fit.empty()) return false;
   out = fit.finish(shadowSize_, light_.shadowFocus, light_.shadowFocusRadius);
+  stats_.shadowPass = true;
+  stats_.shadowCasters = static_cast<int>(casters_.size());
+  // The same casters seen from the same shadow camera give the same map: a car waiting in its
+  // bay, or a still menu, costs no shadow pass.
+  if (shadowTexture_ && out.viewProj == drawnShadow_.viewProj && casters_ == drawnCasters_) return true;
+  // Made at the first frame that casts: scenes without shadows never hold the map's memory.
+  if (!shadowTexture_) createShadowMap();
 
   glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
   glViewport(0, 0, shadowSize_, shadowSize_);
@@ -130,15 +156,14 @@ bool Renderer::shadowPass(ShadowCamera& out) {
   glClear(GL_DEPTH_BUFFER_BIT);
   shadowDepth_->use();
   setMat4(*shadowDepth_, Builtin::ViewProj, out.viewProj);
-  for (const DrawItem& item : items_) {
-    if (!item.castsShadow || item.blended) continue;
-    setMat4(*shadowDepth_, Builtin::Model, item.model);
-    item.mesh->draw();
-    ++stats_.shadowCasters;
+  for (const Caster& caster : casters_) {
+    setMat4(*shadowDepth_, Builtin::Model, caster.model);
+    caster.mesh->draw();
     ++stats_.drawCalls;
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
-  stats_.shadowPass = true;
+  drawnShadow_ = out;
+  drawnCasters_.swap(casters_);
   return true;
 }
 
@@ -164,13 +189,18 @@ void Renderer::bindFrameUniforms(const Shader& s, const ShadowCamera& shadow, bo
 }
 
 void Renderer::drawItems(bool blended, const ShadowCamera& shadow, bool shadowsOn) {
+  // The standard shader's materials draw with the shadowed program when there are shadows.
+  const Shader* standardVariant = shadowsOn ? shadowed_.get() : standard_.get();
   const Shader* boundShader = nullptr;
+  const Shader* wanted = nullptr;
   const Material* boundMaterial = nullptr;
   for (std::uint32_t index : order_) {
     const DrawItem& item = items_[index];
     if (item.blended != blended) continue;
-    if (item.shader != boundShader) {
-      boundShader = item.shader;
+    if (item.shader != wanted || !boundShader) {
+      wanted = item.shader;
+      boundShader = usable(item.shader == standard_.get() ? standardVariant : item.shader);
+      if (!boundShader) continue;
       boundShader->use();
       bindFrameUniforms(*boundShader, shadow, shadowsOn);
       boundMaterial = nullptr;
@@ -265,7 +295,7 @@ void Renderer::render3D(RenderTarget* target) {
   glCullFace(GL_BACK);
   drawItems(false, shadow, shadowsOn);
 
-  if (camera_.skyGradient && sky_) {
+  if (camera_.skyGradient && usable(sky_.get())) {
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     sky_->use();
@@ -287,7 +317,11 @@ void Renderer::render3D(RenderTarget* target) {
 }
 
 void Renderer::blit(const RenderTarget* src, RenderTarget* dst, const Material* material) {
-  const Shader* shader = material && material->shader() ? material->shader().get() : blit_.get();
+  const Shader* shader = material ? usable(material->shader().get()) : nullptr;
+  if (!shader) {
+    shader = usable(blit_.get());
+    material = nullptr;  // its parameters belong to the shader that failed
+  }
   if (!shader || !src || !src->valid() || src == dst) return;
   if (dst) {
     dst->bind();

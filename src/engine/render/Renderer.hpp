@@ -21,8 +21,8 @@
 namespace engine::gfx {
 
 enum class RenderPath {
-  VertexLit,  // lighting per vertex, no shadow pass
-  PerPixel,   // lighting per pixel with shadows
+  VertexLit,  // no shadow pass
+  PerPixel,   // shadows looked up per pixel (Lambert light per vertex on both paths)
 };
 
 struct CameraParams {
@@ -48,6 +48,9 @@ struct LightParams {
   // Radius > 0: shadows cover this sphere only (large scenes); 0: fit around the casters.
   glm::vec3 shadowFocus{0.0f};
   float shadowFocusRadius = 0.0f;
+  // Without a focus: shadows fall on what the camera sees up to this far (metres); casters
+  // whose shadow cannot reach that are not drawn into the map.
+  float shadowDistance = 60.0f;
 };
 
 struct FrameStats {
@@ -63,7 +66,8 @@ class Renderer {
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
 
-  // False when a built-in shader failed; error() says which file and why.
+  // False once a shader it drew with failed (built-in ones are compiled at their first use);
+  // error() says which file and why. What needs a failed shader is left out of the picture.
   bool ok() const { return ok_; }
   const std::string& error() const { return error_; }
   // "Standard": for materials of lit objects.
@@ -88,10 +92,17 @@ class Renderer {
   // Drawable-sized targets kept from frame to frame for effect chains; slot 0 or 1.
   RenderTarget* effectTarget(int slot);
 
-  void setShadowMapSize(int size);  // clamped to 256..2048; default 2048
+  // Clamped to 256..2048. 1024 by default: 2048 cost a third more of a shadowed frame here and
+  // 12 MiB, for edges that are only a little sharper. The map is made at the first shadow pass.
+  void setShadowMapSize(int size);
   int shadowMapSize() const { return shadowSize_; }
 
  private:
+  struct Caster {
+    const Mesh* mesh;
+    glm::mat4 model;
+    bool operator==(const Caster&) const = default;
+  };
   struct DrawItem {
     const Mesh* mesh;
     const Material* material;
@@ -102,6 +113,9 @@ class Renderer {
     bool blended;
   };
 
+  void fail(const std::string& error);
+  // The shader compiled and ready to draw with, or nullptr (the failure goes to error()).
+  const Shader* usable(const Shader* shader);
   bool shadowPass(ShadowCamera& out);
   void createShadowMap();
   void bindFrameUniforms(const Shader& shader, const ShadowCamera& shadow, bool shadowsOn) const;
@@ -110,13 +124,16 @@ class Renderer {
   GraphicsContext& context_;
   bool ok_ = true;
   std::string error_;
-  std::shared_ptr<Shader> standard_, sky_, shadowDepth_, blit_;
+  // standard_ is the unshadowed program materials carry; shadowed_ replaces it while shadows fall.
+  std::shared_ptr<Shader> standard_, shadowed_, sky_, shadowDepth_, blit_;
   CameraParams camera_;
   LightParams light_;
   std::vector<DrawItem> items_;
   std::vector<std::uint32_t> order_;
+  std::vector<Caster> casters_, drawnCasters_;  // this frame's, and those the map holds now
+  ShadowCamera drawnShadow_;
   FrameStats stats_;
-  int shadowSize_ = 2048;
+  int shadowSize_ = 1024;
   unsigned shadowFbo_ = 0;
   unsigned shadowTexture_ = 0;
   unsigned emptyVao_ = 0;

@@ -74,12 +74,46 @@ std::shared_ptr<Shader> Shader::compile(std::string name, std::string_view verte
                                         std::string_view fragmentSource,
                                         const std::string& vertexLabel,
                                         const std::string& fragmentLabel, std::string& error) {
+  std::shared_ptr<Shader> shader(new Shader());
+  shader->name_ = std::move(name);
+  if (!shader->build(vertexSource, fragmentSource, vertexLabel, fragmentLabel, error)) return nullptr;
+  return shader;
+}
+
+std::shared_ptr<Shader> Shader::deferred(std::string name, std::string vertexSource,
+                                         std::string fragmentSource, std::string vertexLabel,
+                                         std::string fragmentLabel) {
+  std::shared_ptr<Shader> shader(new Shader());
+  shader->name_ = std::move(name);
+  shader->pending_ = std::make_unique<Pending>(Pending{std::move(vertexSource), std::move(fragmentSource),
+                                                       std::move(vertexLabel), std::move(fragmentLabel), "", false});
+  return shader;
+}
+
+bool Shader::ready() const {
+  if (!pending_) return true;
+  if (!pending_->tried) {
+    pending_->tried = true;
+    auto& self = const_cast<Shader&>(*this);
+    Pending& p = *pending_;
+    if (self.build(p.vertexSource, p.fragmentSource, p.vertexLabel, p.fragmentLabel, p.error)) {
+      p.vertexSource.clear();
+      p.vertexSource.shrink_to_fit();
+      p.fragmentSource.clear();
+      p.fragmentSource.shrink_to_fit();
+    }
+  }
+  return program_ != 0;
+}
+
+bool Shader::build(std::string_view vertexSource, std::string_view fragmentSource,
+                   const std::string& vertexLabel, const std::string& fragmentLabel, std::string& error) {
   const GLuint vs = compileStage(GL_VERTEX_SHADER, vertexSource, vertexLabel, error);
-  if (!vs) return nullptr;
+  if (!vs) return false;
   const GLuint fs = compileStage(GL_FRAGMENT_SHADER, fragmentSource, fragmentLabel, error);
   if (!fs) {
     glDeleteShader(vs);
-    return nullptr;
+    return false;
   }
   const GLuint program = glCreateProgram();
   glAttachShader(program, vs);
@@ -97,12 +131,10 @@ std::shared_ptr<Shader> Shader::compile(std::string name, std::string_view verte
     log.resize(std::strlen(log.c_str()));
     error = vertexLabel + " + " + fragmentLabel + ": link failed: " + log;
     glDeleteProgram(program);
-    return nullptr;
+    return false;
   }
 
-  std::shared_ptr<Shader> shader(new Shader());
-  shader->name_ = std::move(name);
-  shader->program_ = program;
+  program_ = program;
   GLint count = 0;
   glGetProgramiv(program, GL_ACTIVE_UNIFORMS, &count);
   for (GLint i = 0; i < count; ++i) {
@@ -116,19 +148,19 @@ std::shared_ptr<Shader> Shader::compile(std::string name, std::string_view verte
     if (const auto bracket = uniformName.find('['); bracket != std::string::npos) {
       uniformName.resize(bracket);
     }
-    shader->uniforms_.push_back({uniformName, glGetUniformLocation(program, buffer), type, {}});
+    uniforms_.push_back({uniformName, glGetUniformLocation(program, buffer), type, {}});
   }
-  readDefaults(vertexSource, shader->uniforms_);
-  readDefaults(fragmentSource, shader->uniforms_);
-  std::sort(shader->uniforms_.begin(), shader->uniforms_.end(),
+  readDefaults(vertexSource, uniforms_);
+  readDefaults(fragmentSource, uniforms_);
+  std::sort(uniforms_.begin(), uniforms_.end(),
             [](const Uniform& a, const Uniform& b) { return a.name < b.name; });
-  for (const Uniform& u : shader->uniforms_) {
-    if (!u.name.empty() && u.name[0] == '_' && !isSampler(u.type)) shader->materialUniforms_.push_back(u);
+  for (const Uniform& u : uniforms_) {
+    if (!u.name.empty() && u.name[0] == '_' && !isSampler(u.type)) materialUniforms_.push_back(u);
   }
   for (int b = 0; b < static_cast<int>(Builtin::Count); ++b) {
-    shader->builtins_[b] = glGetUniformLocation(program, kBuiltinNames[b]);
+    builtins_[b] = glGetUniformLocation(program, kBuiltinNames[b]);
   }
-  return shader;
+  return true;
 }
 
 Shader::~Shader() {

@@ -51,6 +51,14 @@ class Shader {
                                          std::string_view fragmentSource,
                                          const std::string& vertexLabel,
                                          const std::string& fragmentLabel, std::string& error);
+  // Compiled when first needed (ready()), so that start-up does not wait for programs the
+  // first frames do not draw with. Until ready() the shader has no uniforms and no program.
+  static std::shared_ptr<Shader> deferred(std::string name, std::string vertexSource,
+                                          std::string fragmentSource, std::string vertexLabel,
+                                          std::string fragmentLabel);
+  // Compiles a deferred shader on the first call; false (with compileError()) when it failed.
+  bool ready() const;
+  const std::string& compileError() const { return pending_ ? pending_->error : noError_; }
   ~Shader();
   Shader(const Shader&) = delete;
   Shader& operator=(const Shader&) = delete;
@@ -65,13 +73,22 @@ class Shader {
   const std::vector<Uniform>& materialUniforms() const { return materialUniforms_; }
 
  private:
-  Shader() = default;
+  Shader() { builtins_.fill(-1); }
+  bool build(std::string_view vertexSource, std::string_view fragmentSource,
+             const std::string& vertexLabel, const std::string& fragmentLabel, std::string& error);
+
+  struct Pending {
+    std::string vertexSource, fragmentSource, vertexLabel, fragmentLabel, error;
+    bool tried = false;
+  };
 
   std::string name_;
   unsigned program_ = 0;
   std::array<int, static_cast<int>(Builtin::Count)> builtins_{};
   std::vector<Uniform> uniforms_;  // sorted by name
   std::vector<Uniform> materialUniforms_;
+  std::unique_ptr<Pending> pending_;  // sources of a deferred shader, kept for its error
+  static inline const std::string noError_;
 };
 
 }  // namespace engine::gfx

@@ -1,4 +1,4 @@
-// Shaders found by name in <content>/shaders/<name>.vert + .frag, compiled once and cached.
+// Shaders found by name in <content>/shaders/<name>.vert + .frag, cached by name and variant.
 // Depends on Shader; needs a live GraphicsContext.
 #pragma once
 
@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace engine::gfx {
 
@@ -14,9 +15,14 @@ class ShaderLibrary {
  public:
   explicit ShaderLibrary(std::string contentDir);
 
-  // nullptr when the files are missing or do not compile; `error` then names the file and
-  // holds the compiler's log. Failures are remembered too, so a broken shader costs one try.
+  // Compiled now. nullptr when the files are missing or do not compile; `error` then names the
+  // file and holds the compiler's log. Failures are remembered too, so a broken shader costs one try.
   std::shared_ptr<Shader> find(const std::string& name, std::string* error = nullptr);
+  // Read now and compiled when first drawn with (Shader::ready()); nullptr only for missing files.
+  // `defines` are set before the first line of both stages: one program for each path a shader
+  // has, since this driver runs every branch of a shader for every pixel.
+  std::shared_ptr<Shader> findDeferred(const std::string& name, std::string* error = nullptr,
+                                       const std::vector<std::string>& defines = {});
   const std::string& shaderDir() const { return dir_; }
 
  private:
@@ -24,7 +30,7 @@ class ShaderLibrary {
     std::shared_ptr<Shader> shader;
     std::string error;
   };
-  Entry load(const std::string& name) const;
+  Entry load(const std::string& name, const std::vector<std::string>& defines) const;
 
   std::string dir_;
   std::unordered_map<std::string, Entry> cache_;
