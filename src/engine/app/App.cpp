@@ -4,6 +4,8 @@
 
 #include <unistd.h>
 
+#include <csignal>
+
 #include <algorithm>
 #include <chrono>
 #include <ctime>
@@ -79,6 +81,32 @@ std::string defaultContentDir() {
 }
 
 
+volatile std::sig_atomic_t stopSignal = 0;
+void onStopSignal(int signal) { stopSignal = signal; }
+
+// SIGTERM and SIGINT end the frame loop, so that the store closes as after a quit. A second one
+// while closing ends the process at once (the store stays consistent on its own).
+void catchStopSignals() {
+  struct sigaction action {};
+  action.sa_handler = onStopSignal;
+  action.sa_flags = SA_RESETHAND;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGTERM, &action, nullptr);
+  sigaction(SIGINT, &action, nullptr);
+}
+
+// A script that takes no picture has no use for a full-size one.
+bool scriptTakesPictures(const std::string& path) {
+  std::ifstream file(path);
+  for (std::string line; std::getline(file, line);) {
+    std::istringstream words(line);
+    std::string action;
+    words >> action;
+    if (action == "screenshot" || action == "expect-pixel") return true;
+  }
+  return false;
+}
+
 // Window drawing or off-screen drawing; headless may go on without any when GL is missing.
 std::unique_ptr<gfx::GraphicsContext> openContext(bool headless, int width, int height, bool& fatal) {
   gfx::ContextOptions options;
@@ -87,13 +115,26 @@ std::unique_ptr<gfx::GraphicsContext> openContext(bool headless, int width, int 
   options.headless = headless;
   options.vsync = !headless;  // a window waits for the display: no frames nobody sees
   options.title = "Car Park";
+  const char* chosen = SDL_getenv("SDL_VIDEODRIVER");
+#if defined(__linux__) && !defined(__ANDROID__)
+  // Asked before SDL starts: its probing of the display servers writes lines of its own.
+  if (!headless && !chosen && !SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY")) {
+    log::error("no display was found (DISPLAY and WAYLAND_DISPLAY are not set): run with --headless, or on a display");
+    fatal = true;
+    return nullptr;
+  }
+#endif
   std::string error;
   auto context = gfx::GraphicsContext::create(options, error);
+  // SDL falls back to an invisible window when no display answers; only a deliberate choice of
+  // that driver runs one.
+  if (context && !headless && context->backendName() == "offscreen" && !(chosen && std::string(chosen) == "offscreen")) {
+    log::error("no display answered (SDL fell back to an invisible window): run with --headless, or on a display");
+    fatal = true;
+    return nullptr;
+  }
   if (context) {
     log::info("drawing with " + context->rendererName() + " through " + context->backendName());
-    if (!headless && context->backendName() == "offscreen") {
-      log::error("no display was found: the window is off-screen and cannot be seen (use --headless for scripts)");
-    }
   } else if (headless) {
     log::info("drawing is off in this run: " + error);
   } else {
@@ -208,6 +249,7 @@ bool parseArguments(const std::vector<std::string>& args, AppOptions& options, s
       }
       options.width = static_cast<int>(w);
       options.height = static_cast<int>(h);
+      options.sizeGiven = true;
     } else if (a == "--stats") {
       options.stats = true;
     } else {
@@ -228,11 +270,18 @@ int runApp(const AppOptions& options, const GameHooks& hooks) {
   // Touches and clicks arrive once each: SDL would otherwise copy each into the other.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-  auto sound = std::make_unique<Audio>(contentDir, !options.headless);  // clips synthesise while drawing starts
+  auto sound = std::make_unique<Audio>(contentDir);  // clips synthesise while drawing starts
   bool fatal = false;
-  auto context = openContext(options.headless, options.width, options.height, fatal);
+  catchStopSignals();
+  // Headless scripts without screenshots draw a sixteenth of the pixels: the same game, faster.
+  const bool small = options.headless && !options.sizeGiven && !options.script.empty() && !scriptTakesPictures(options.script);
+  auto context = openContext(options.headless, small ? options.width / 4 : options.width,
+                             small ? options.height / 4 : options.height, fatal);
   if (fatal) return 2;
-  if (!options.headless) Input::current().openDevices();
+  if (!options.headless) {
+    Input::current().openDevices();
+    sound->openDevice();
+  }
 
   auto store = ProgressStore::open(dataDir);
   prefs::use(store.get());
@@ -316,6 +365,11 @@ int runApp(const AppOptions& options, const GameHooks& hooks) {
           }
         }
       }
+      if (stopSignal != 0) {
+        log::info(std::string("stopped by ") + (stopSignal == SIGINT ? "SIGINT" : "SIGTERM") + "; the store is closed");
+        exitCode = 128 + stopSignal;
+        break;
+      }
       if (quit || runtime.quitRequested()) break;
       float delta = headlessFrame;
       if (!options.headless) {
@@ -325,6 +379,7 @@ int runApp(const AppOptions& options, const GameHooks& hooks) {
       }
       const auto frameStart = std::chrono::steady_clock::now();
       runtime.frame(delta);
+      Input::current().endFrame();
       drawn = graphics.canDraw();
       // Waited for, so the figure is of a finished frame and not of commands handed to the driver.
       if ((options.stats || frame == 0) && drawn) graphics.context()->finish();

@@ -9,7 +9,7 @@ namespace engine {
 GameWorld::GameWorld(const std::string& contentDir, std::uint64_t seed,
                      const std::function<void(Runtime&)>& registerGameTypes,
                      std::unique_ptr<gfx::GraphicsContext> context, std::unique_ptr<Audio> sound)
-    : sound_(sound ? std::move(sound) : std::make_unique<Audio>(contentDir, false)),
+    : sound_(sound ? std::move(sound) : std::make_unique<Audio>(contentDir)),
       runtime_(std::make_unique<Runtime>(contentDir, seed)) {
   registerEngineTypes(*runtime_);
   if (registerGameTypes) registerGameTypes(*runtime_);

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <string>
 
 namespace engine::audio {
 
@@ -38,9 +40,21 @@ bool AudioDevice::openDevice() {
     return true;
 }
 
+namespace {
+// ALSA's library writes its failures straight to the terminal, several lines of them when
+// there is no sound card; where the kernel lists none, SDL is kept from trying it.
+bool alsaHasCard() {
+    std::ifstream cards("/proc/asound/cards");
+    std::string first;
+    return cards && std::getline(cards, first) && first.find("no soundcards") == std::string::npos;
+}
+} // namespace
+
 bool AudioDevice::open() {
     if (tried_) return device_ != 0;
     tried_ = true;
+    if (!SDL_getenv("SDL_AUDIODRIVER") && !SDL_GetHint(SDL_HINT_AUDIODRIVER) && !alsaHasCard())
+        SDL_SetHint(SDL_HINT_AUDIODRIVER, "pipewire,pulseaudio,jack,sndio");
     if (SDL_WasInit(SDL_INIT_AUDIO) == 0) ownsSubsystem_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
     if (openDevice()) return true;
     // A machine without sound fails to open and SDL does not fall back by itself.

@@ -3,11 +3,11 @@
 
 #include "engine/audio/ClipRecipe.hpp"
 #include "engine/audio/Synthesizer.hpp"
+#include "engine/core/FanOut.hpp"
 
 #include <algorithm>
 #include <fstream>
 #include <sstream>
-#include <thread>
 
 namespace engine::audio {
 
@@ -26,8 +26,7 @@ bool ClipLibrary::loadRecipeText(const std::string& text, const std::string& ori
     std::vector<ClipRecipe> recipes;
     const bool ok = parseRecipes(text, origin, recipes, error);
     // Synthesis is most of the start-up cost of sound; a few threads cut it several times.
-    const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
-    for (Clip& clip : synthesizeAll(recipes, threads)) {
+    for (Clip& clip : synthesizeAll(recipes, fanOutWidth())) {
         const std::string name = clip.name();
         clips_[name] = std::make_shared<const Clip>(std::move(clip));
     }

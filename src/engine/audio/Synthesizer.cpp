@@ -3,14 +3,13 @@
 // Depends on ClipRecipe and Clip.
 #include "engine/audio/Synthesizer.hpp"
 
+#include "engine/core/FanOut.hpp"
+
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <cmath>
 #include <numbers>
 #include <optional>
-#include <system_error>
-#include <thread>
 
 namespace engine::audio {
 
@@ -270,23 +269,6 @@ Clip mixParts(const ClipRecipe& recipe, const std::vector<std::vector<float>>& p
     return Clip(recipe.name, int(channels), std::move(out));
 }
 
-// Runs job(0..count-1) on up to `threads` threads, the calling one included.
-template <class Job>
-void parallelFor(size_t count, unsigned threads, const Job& job) {
-    std::atomic<size_t> next{0};
-    auto work = [&] {
-        for (size_t i; (i = next++) < count;) job(i);
-    };
-    std::vector<std::thread> helpers;
-    try {
-        for (unsigned t = 1; t < std::min<size_t>(threads, count); ++t) helpers.emplace_back(work);
-    } catch (const std::system_error&) {
-        // No more threads to be had: the ones running, this one included, finish the work.
-    }
-    work();
-    for (std::thread& t : helpers) t.join();
-}
-
 } // namespace
 
 Clip synthesize(const ClipRecipe& recipe) {
@@ -312,7 +294,7 @@ std::vector<Clip> synthesizeAll(const std::vector<ClipRecipe>& recipes, unsigned
     std::stable_sort(jobs.begin(), jobs.end(), [&](const auto& a, const auto& b) {
         return recipes[a.first].duration > recipes[b.first].duration;
     });
-    parallelFor(jobs.size(), threads, [&](size_t j) {
+    fanOut(jobs.size(), threads, [&](size_t j) {
         const auto [r, p] = jobs[j];
         parts[r][p] = renderPart(recipes[r], p);
         // The decrements order every part's writes before the last one's read.

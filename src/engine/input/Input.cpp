@@ -24,7 +24,10 @@ void Input::openDevices() {
 void Input::handle(const SDL_Event& e) {
   switch (e.type) {
     case SDL_KEYDOWN:
-      if (!e.key.repeat) keys_.insert(e.key.keysym.scancode);
+      if (!e.key.repeat) {
+        keys_.insert(e.key.keysym.scancode);
+        tapped_.insert(e.key.keysym.scancode);
+      }
       break;
     case SDL_KEYUP:
       keys_.erase(e.key.keysym.scancode);
@@ -37,6 +40,7 @@ void Input::handle(const SDL_Event& e) {
         SDL_GameControllerClose(controller_);
         controller_ = nullptr;
         buttons_.clear();
+        tappedButtons_.clear();
         for (float& a : axes_) a = 0.0f;
       }
       break;
@@ -45,6 +49,7 @@ void Input::handle(const SDL_Event& e) {
       break;
     case SDL_CONTROLLERBUTTONDOWN:
       buttons_.insert(e.cbutton.button);
+      tappedButtons_.insert(e.cbutton.button);
       break;
     case SDL_CONTROLLERBUTTONUP:
       buttons_.erase(e.cbutton.button);
@@ -59,9 +64,15 @@ void Input::handle(const SDL_Event& e) {
   }
 }
 
+void Input::endFrame() {
+  tapped_.clear();
+  tappedButtons_.clear();
+}
+
 void Input::releaseAll() {
   keys_.clear();
   buttons_.clear();
+  endFrame();
   ++releases_;
 }
 

@@ -18,16 +18,22 @@ class Input {
   // How many times everything was let go; a running level pauses when it sees a new one.
   unsigned releases() const { return releases_; }
 
-  bool keyHeld(SDL_Scancode key) const { return !captured_ && keys_.count(key) > 0; }
+  // Held now, or pressed since the frame began: a tap shorter than a frame still counts once.
+  bool keyHeld(SDL_Scancode key) const { return !captured_ && (keys_.count(key) > 0 || tapped_.count(key) > 0); }
   // −1..1 with a dead zone; 0 when no controller is attached.
   float axis(SDL_GameControllerAxis axis) const;
-  bool buttonHeld(SDL_GameControllerButton button) const { return !captured_ && buttons_.count(button) > 0; }
+  bool buttonHeld(SDL_GameControllerButton button) const {
+    return !captured_ && (buttons_.count(button) > 0 || tappedButtons_.count(button) > 0);
+  }
   bool hasAccelerometer() const { return accelerometer_ != nullptr; }
   glm::vec3 acceleration() const { return captured_ ? glm::vec3(0.0f) : acceleration_; }
 
   // While an overlay holds the screen (a full-screen ad) the game reads nothing held.
   void setCaptured(bool captured) { captured_ = captured; }
   bool captured() const { return captured_; }
+
+  // The frame's game code has read the input: presses from now on belong to the next frame.
+  void endFrame();
 
   // Opens controllers and the accelerometer where the device has them.
   void openDevices();
@@ -37,6 +43,7 @@ class Input {
  private:
   std::set<int> keys_;
   std::set<int> buttons_;
+  std::set<int> tapped_, tappedButtons_;  // went down since the frame began
   float axes_[SDL_CONTROLLER_AXIS_MAX] = {};
   SDL_GameController* controller_ = nullptr;
   SDL_Sensor* accelerometer_ = nullptr;

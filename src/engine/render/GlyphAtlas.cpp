@@ -2,12 +2,13 @@
 // Depends on stb_truetype and GlFunctions.
 #include "engine/render/GlyphAtlas.hpp"
 
+#include "engine/core/FanOut.hpp"
+
 #include "engine/render/GlFunctions.hpp"
 
 #include <stb_truetype.h>
 
 #include <algorithm>
-#include <thread>
 #include <vector>
 
 namespace engine::gfx {
@@ -64,14 +65,7 @@ void GlyphAtlas::prefetch(const FontFace& face, int faceId, const std::vector<in
     }
   }
   std::vector<Baked> baked(missing.size());
-  const std::size_t threads = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8);
-  std::vector<std::thread> workers;
-  for (std::size_t t = 0; t < threads && t < missing.size(); ++t) {
-    workers.emplace_back([&, t] {
-      for (std::size_t i = t; i < missing.size(); i += threads) baked[i].bake(face, missing[i]);
-    });
-  }
-  for (auto& w : workers) w.join();
+  fanOut(missing.size(), fanOutWidth(), [&](std::size_t i) { baked[i].bake(face, missing[i]); });
   for (std::size_t i = 0; i < missing.size(); ++i) place(keyOf(faceId, missing[i]), baked[i]);
 }
 

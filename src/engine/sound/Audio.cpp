@@ -2,6 +2,8 @@
 
 #include "engine/core/Log.hpp"
 
+#include <chrono>
+
 namespace engine {
 namespace {
 Audio* currentAudio = nullptr;
@@ -9,26 +11,28 @@ float listener = 1.0f;
 float ducking = 1.0f;
 }  // namespace
 
-Audio::Audio(const std::string& contentDir, bool withDevice) {
+Audio::Audio(const std::string& contentDir) {
   synthesis_ = std::async(std::launch::async, [this, path = contentDir + "/sounds/recipes.json"] {
     std::string error;
     clips_.loadRecipes(path, error);
     return error;
   });
   mixer_.setListenerVolume(listener * ducking);
-  if (withDevice) {
-    device_ = std::make_shared<audio::AudioDevice>([](const std::string& line) { log::info(line); });
-    if (device_->open()) {
-      mixer_.setOutput(device_);
-    } else {
-      device_.reset();
-    }
-  }
   currentAudio = this;
+}
+
+void Audio::openDevice() {
+  if (opening_.valid() || device_) return;
+  // Opening can take 100 ms on a machine without sound: the first frames need not wait for it.
+  opening_ = std::async(std::launch::async, [] {
+    auto device = std::make_shared<audio::AudioDevice>([](const std::string& line) { log::info(line); });
+    return device->open() ? device : nullptr;
+  });
 }
 
 Audio::~Audio() {
   if (synthesis_.valid()) synthesis_.wait();
+  if (opening_.valid()) opening_.wait();
   if (currentAudio == this) currentAudio = nullptr;
 }
 
@@ -54,6 +58,12 @@ void Audio::setDucking(float factor) {
   if (currentAudio) currentAudio->mixer_.setListenerVolume(listener * ducking);
 }
 
-void Audio::audio(float seconds) { mixer_.advance(seconds); }
+void Audio::audio(float seconds) {
+  if (opening_.valid() && opening_.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+    device_ = opening_.get();
+    if (device_) mixer_.setOutput(device_);
+  }
+  mixer_.advance(seconds);
+}
 
 }  // namespace engine

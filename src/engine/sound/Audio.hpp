@@ -14,9 +14,12 @@ namespace engine {
 
 class Audio : public System {
  public:
-  // Headless runs keep the same mixer and taps, with nothing sent to a device. The clips are
-  // synthesised in the background from here on; the first use waits for them.
-  Audio(const std::string& contentDir, bool withDevice);
+  // Without openDevice() (headless) the same mixer and taps run with nothing sent to a device.
+  // The clips are synthesised in the background from here on; the first use waits for them.
+  explicit Audio(const std::string& contentDir);
+  // Opens the sound device on a thread of its own; the output joins the mixer once it is open.
+  // Call it once SDL's other parts are started: SDL's start-up is not safe from two threads.
+  void openDevice();
   ~Audio() override;
   static Audio* current();
 
@@ -37,6 +40,7 @@ class Audio : public System {
   audio::ClipLibrary clips_;
   std::future<std::string> synthesis_;  // the error text of the recipes, once done
   audio::Mixer mixer_;
+  std::future<std::shared_ptr<audio::AudioDevice>> opening_;  // the device, once open (or null)
   std::shared_ptr<audio::AudioDevice> device_;
 };
 
