@@ -1,5 +1,6 @@
 #include "GameTypes.hpp"
 
+#include "autopilot/Autopilot.hpp"
 #include "driving/Burst.hpp"
 #include "driving/CameraShake.hpp"
 #include "driving/CashPickup.hpp"
@@ -51,6 +52,7 @@ void registerGameTypes(engine::Runtime& runtime) {
   CameraShake::describe(types);
   Burst::describe(types);
   registerVehicleTypes(types);
+  autopilot::Autopilot::describe(types);
   Camera_SuperHexagon::describe(types);
   MusicAnalyzerFree::describe(types);
   GetColorFree::describe(types);

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "GameTypes.hpp"
+#include "autopilot/AutopilotScriptActions.hpp"
 #include "engine/app/App.hpp"
 #include "engine/app/GameWorld.hpp"
 #include "platform/LocalAnalytics.hpp"
@@ -26,6 +27,7 @@ int main(int argc, char** argv) {
   hooks.addScriptActions = [&](engine::ScriptRunner& script) {
     vehicle::addDrivingScriptActions(script);
     platform::localads::addAdScriptActions(script, *ads);
+    autopilot::addAutopilotScriptActions(script);
   };
   hooks.startServices = [&](const std::string& dataDir) {
     analytics = std::make_unique<platform::LocalAnalytics>(dataDir + "/analytics.jsonl");

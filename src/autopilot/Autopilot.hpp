@@ -1,0 +1,62 @@
+// The autopilot: a component on the player's car that parks in each bay in turn as a player
+// would. It sees what a player sees (the level's layout and where the car stands), plans a path
+// into the bay being shown, and drives it step by step through the car's driver input (pedals,
+// wheel) and the dashboard's D and R, until the bay's gauge has filled and the next bay shows.
+// Every run has a limit in game time; a bay it cannot reach or fill stops it with the reason.
+// Depends on the planner and follower, the car controller and the gear button.
+#pragma once
+#include <string>
+
+#include "autopilot/PathFollower.hpp"
+#include "engine/core/Component.hpp"
+
+namespace engine {
+class TypeRegistry;
+}
+
+namespace vehicle {
+class CarController;
+}
+
+namespace autopilot {
+
+class Autopilot : public engine::Component {
+ public:
+  float timeLimit = 300.0f;  // seconds of game time, then it gives up
+  float settleTime = 4.0f;   // standing in a bay this long with the bay still shown: try again
+
+  void onEnable() override;
+  void onDisable() override;
+  void fixedUpdate() override;
+
+  // Empty while it drives or has parked in every bay; else why it stopped.
+  const std::string& failure() const { return failure_; }
+  bool stopped() const { return stopped_; }
+  float elapsed() const { return elapsed_; }
+  int bays() const { return bays_; }
+  int reverseMoves() const { return reverseMoves_; }
+
+  // The car's shape as the planner needs it, from its controller and wheels.
+  static CarShape shapeOf(const vehicle::CarController& car);
+
+  static void describe(engine::TypeRegistry& types);
+
+ private:
+  bool plan(vehicle::CarController& car, engine::GameObject& bay);
+  void giveUp(vehicle::CarController& car, const std::string& why);
+  void hold(vehicle::CarController& car);
+
+  std::string bayPath_;  // the bay being parked in
+  PathFollower follower_;
+  bool planned_ = false;
+  bool stopped_ = false;
+  std::string failure_;
+  float elapsed_ = 0.0f;
+  float waiting_ = 0.0f;
+  int attempts_ = 0;
+  int bays_ = 0;
+  int reverseMoves_ = 0;
+  Pose last_;
+};
+
+}  // namespace autopilot

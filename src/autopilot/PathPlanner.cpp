@@ -1,0 +1,365 @@
+// The hybrid A* search, its walking-distance guide and the turn-straight-turn finish.
+// Depends on LevelMap and glm.
+#include "autopilot/PathPlanner.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <queue>
+#include <unordered_map>
+
+#include <glm/geometric.hpp>
+
+namespace autopilot {
+
+namespace {
+
+constexpr float positionCell = 0.5f;
+constexpr int headings = 48;
+constexpr float step = 1.0f;           // metres of one move
+constexpr float checkEvery = 0.25f;    // metres between footprint checks along a move
+constexpr float reversePenalty = 1.5f; // a metre in reverse costs this much
+constexpr float switchPenalty = 3.0f;  // stopping to change gear
+constexpr float steerPenalty = 0.05f;
+constexpr float guideWeight = 1.8f;    // above 1: a little longer paths, found far sooner
+constexpr float infinite = std::numeric_limits<float>::max();
+
+float mod2pi(float a) {
+  a = std::fmod(a, 2.0f * pi);
+  return a < 0.0f ? a + 2.0f * pi : a;
+}
+
+// Moves a rear-axle pose `ds` metres (negative in reverse) along a circle of curvature `k`
+// (positive turns left, raising the yaw).
+Pose advance(const Pose& p, float ds, float k) {
+  Pose q = p;
+  if (std::abs(k) < 1e-6f) {
+    q.x += std::sin(p.yaw) * ds;
+    q.z += std::cos(p.yaw) * ds;
+  } else {
+    q.yaw = p.yaw + k * ds;
+    q.x += (std::cos(p.yaw) - std::cos(q.yaw)) / k;
+    q.z += (std::sin(q.yaw) - std::sin(p.yaw)) / k;
+  }
+  return q;
+}
+
+// One turn-straight-turn path between two poses of motion (the yaw the rear axle moves along).
+struct Word {
+  float length = infinite;
+  int first = 0, second = 0;  // 1 left, -1 right
+  float arc1 = 0.0f, straight = 0.0f, arc2 = 0.0f;  // radians, metres, radians
+};
+
+std::vector<Word> dubins(const Pose& from, const Pose& to, float rho) {
+  std::vector<Word> words;
+  for (int ss : {1, -1}) {
+    for (int se : {1, -1}) {
+      const glm::vec2 cs = from.point() + static_cast<float>(ss) * rho * leftOf(from.forward());
+      const glm::vec2 ce = to.point() + static_cast<float>(se) * rho * leftOf(to.forward());
+      const glm::vec2 d = ce - cs;
+      const float dist = glm::length(d);
+      glm::vec2 u;
+      float straight;
+      if (ss == se) {
+        if (dist < 1e-5f) {
+          u = from.forward();
+          straight = 0.0f;
+        } else {
+          u = d / dist;
+          straight = dist;
+        }
+      } else {
+        if (dist < 2.0f * rho) continue;
+        straight = std::sqrt(dist * dist - 4.0f * rho * rho);
+        const float c = rho * static_cast<float>(se - ss);
+        const glm::vec2 dh = d / dist;
+        u = (straight * dh - c * leftOf(dh)) / dist;
+      }
+      const float au = std::atan2(u.x, u.y);
+      Word w;
+      w.first = ss;
+      w.second = se;
+      w.arc1 = ss > 0 ? mod2pi(au - from.yaw) : mod2pi(from.yaw - au);
+      w.arc2 = se > 0 ? mod2pi(to.yaw - au) : mod2pi(au - to.yaw);
+      w.straight = straight;
+      w.length = rho * (w.arc1 + w.arc2) + straight;
+      words.push_back(w);
+    }
+  }
+  std::sort(words.begin(), words.end(), [](const Word& a, const Word& b) { return a.length < b.length; });
+  return words;
+}
+
+// Motion poses every `spacing` metres along a word, starting after `from`.
+std::vector<Pose> sample(const Pose& from, const Word& w, float rho, float spacing) {
+  std::vector<Pose> out;
+  Pose p = from;
+  const float pieces[3][2] = {{rho * w.arc1, static_cast<float>(w.first) / rho}, {w.straight, 0.0f},
+                              {rho * w.arc2, static_cast<float>(w.second) / rho}};
+  for (const auto& piece : pieces) {
+    const int n = static_cast<int>(std::ceil(piece[0] / spacing));
+    for (int i = 0; i < n; ++i) {
+      p = advance(p, piece[0] / static_cast<float>(n), piece[1]);
+      out.push_back(p);
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+struct PathPlanner::Node {
+  Pose rear;
+  float g = 0.0f, f = 0.0f;
+  int parent = -1;
+  int direction = 1;
+  float curvature = 0.0f;
+};
+
+int Plan::reverseMoves() const {
+  return static_cast<int>(std::count_if(segments.begin(), segments.end(), [](const Segment& s) { return s.direction < 0; }));
+}
+
+PathPlanner::PathPlanner(const LevelMap& map, const CarShape& car) : map_(map), car_(car) {
+  origin_ = map.low() - glm::vec2(2.0f);
+  const glm::vec2 size = map.high() - map.low() + glm::vec2(4.0f);
+  width_ = std::max(1, static_cast<int>(std::ceil(size.x / cell)));
+  depth_ = std::max(1, static_cast<int>(std::ceil(size.y / cell)));
+  blocked_.assign(static_cast<std::size_t>(width_ * depth_), 0);
+  // A car's middle stands at least half its width from everything: a guide that never
+  // overestimates, since the car may pass anything side on.
+  const float clearance = car_.halfWidth - 0.1f;
+  for (const auto& o : map.obstacles()) {
+    const glm::vec2 lo = (o.rect.low() - clearance - origin_) / cell, hi = (o.rect.high() + clearance - origin_) / cell;
+    for (int z = std::max(0, static_cast<int>(lo.y)); z <= std::min(depth_ - 1, static_cast<int>(hi.y)); ++z) {
+      for (int x = std::max(0, static_cast<int>(lo.x)); x <= std::min(width_ - 1, static_cast<int>(hi.x)); ++x) {
+        const glm::vec2 c = origin_ + (glm::vec2(static_cast<float>(x), static_cast<float>(z)) + 0.5f) * cell;
+        if (o.rect.distance(c) < clearance) blocked_[static_cast<std::size_t>(z * width_ + x)] = 1;
+      }
+    }
+  }
+}
+
+bool PathPlanner::clear(const Pose& centre) const {
+  Rect r;
+  r.centre = centre.point();
+  r.along = centre.forward();
+  r.halfLength = car_.halfLength;
+  r.halfWidth = car_.halfWidth;
+  return !map_.blocked(r, margin);
+}
+
+// Distances from every cell to `to` round the blocked cells, 8 neighbours a cell.
+std::vector<float> PathPlanner::walkingDistances(const glm::vec2& to) const {
+  std::vector<float> dist(blocked_.size(), infinite);
+  const int tx = static_cast<int>((to.x - origin_.x) / cell), tz = static_cast<int>((to.y - origin_.y) / cell);
+  if (tx < 0 || tz < 0 || tx >= width_ || tz >= depth_) return dist;
+  using Item = std::pair<float, int>;
+  std::priority_queue<Item, std::vector<Item>, std::greater<>> open;
+  dist[static_cast<std::size_t>(tz * width_ + tx)] = 0.0f;
+  open.push({0.0f, tz * width_ + tx});
+  const float diag = cell * 1.41421356f;
+  while (!open.empty()) {
+    const auto [d, c] = open.top();
+    open.pop();
+    if (d > dist[static_cast<std::size_t>(c)]) continue;
+    const int x = c % width_, z = c / width_;
+    for (int dz = -1; dz <= 1; ++dz) {
+      for (int dx = -1; dx <= 1; ++dx) {
+        if (!dx && !dz) continue;
+        const int nx = x + dx, nz = z + dz;
+        if (nx < 0 || nz < 0 || nx >= width_ || nz >= depth_) continue;
+        const int n = nz * width_ + nx;
+        // The bay itself lies between parked cars: the cells round the goal are never blocked.
+        if (blocked_[static_cast<std::size_t>(n)] && d > 4.0f) continue;
+        const float nd = d + (dx && dz ? diag : cell);
+        if (nd < dist[static_cast<std::size_t>(n)]) {
+          dist[static_cast<std::size_t>(n)] = nd;
+          open.push({nd, n});
+        }
+      }
+    }
+  }
+  return dist;
+}
+
+// Tries to join `rear` to one way into the bay: a turn-straight-turn path to a pose on the bay's
+// axis, then straight in. The path becomes (direction, centre poses).
+bool PathPlanner::finish(const Pose& rear, const End& end, std::vector<std::pair<int, std::vector<Pose>>>& out) const {
+  const int direction = end.reverse ? -1 : 1;
+  const float back = end.reverse ? pi : 0.0f;
+  const Pose goalRear{end.pose.x - std::sin(end.pose.yaw) * car_.rearAxle, end.pose.z - std::cos(end.pose.yaw) * car_.rearAxle,
+                      end.pose.yaw};
+  const glm::vec2 travel = autopilot::direction(goalRear.yaw + back);
+  const auto toCentre = [&](const Pose& motion) {
+    const float yaw = motion.yaw - back;
+    return Pose{motion.x + std::sin(yaw) * car_.rearAxle, motion.z + std::cos(yaw) * car_.rearAxle, yaw};
+  };
+  const Pose startMotion{rear.x, rear.z, rear.yaw + back};
+  for (float approach : end.approaches) {
+    const Pose onAxis{goalRear.x - travel.x * approach, goalRear.z - travel.y * approach, goalRear.yaw + back};
+    for (const Word& w : dubins(startMotion, onAxis, car_.turnRadius)) {
+      if (w.length > 60.0f) break;
+      // Coarse first: most paths that fail, fail early and anywhere; then every 0.2 m.
+      bool ok = true;
+      for (const Pose& m : sample(startMotion, w, car_.turnRadius, 0.8f)) {
+        if (!(ok = clear(toCentre(m)))) break;
+      }
+      if (!ok) continue;
+      std::vector<Pose> poses;
+      for (const Pose& m : sample(startMotion, w, car_.turnRadius, spacing)) poses.push_back(toCentre(m));
+      for (std::size_t i = 1; i < poses.size() && ok; i += 2) ok = clear(poses[i]);
+      if (!ok) continue;
+      Pose m = onAxis;  // the straight in was found clear when the plan began
+      const int n = static_cast<int>(std::ceil(approach / spacing));
+      for (int i = 0; i < n; ++i) {
+        m = advance(m, approach / static_cast<float>(n), 0.0f);
+        poses.push_back(toCentre(m));
+      }
+      out.push_back({direction, std::move(poses)});
+      return true;
+    }
+  }
+  return false;
+}
+
+Plan PathPlanner::plan(const Pose& start, const Goal& goal) const {
+  Plan result;
+  const Pose startRear{start.x - std::sin(start.yaw) * car_.rearAxle, start.z - std::cos(start.yaw) * car_.rearAxle, start.yaw};
+  const std::vector<float> walk = walkingDistances(goal.pose.point());
+  // The ways in: as asked, and nose first or backed in alike where the bay asks for neither. For
+  // each, the straight runs into the bay that are clear, longest first: the follower lines the
+  // car up best on a long straight.
+  std::vector<End> ends;
+  for (int way = 0; way < (goal.eitherWay ? 2 : 1); ++way) {
+    End end;
+    end.reverse = goal.reverse != (way == 1);
+    end.pose = goal.pose;
+    if (way == 1) end.pose.yaw += pi;
+    const glm::vec2 travel = autopilot::direction(end.pose.yaw + (end.reverse ? pi : 0.0f));
+    for (float approach : {6.0f, 4.5f, 3.0f, 1.5f, 0.0f}) {
+      bool ok = true;
+      for (float s = 0.0f; s <= approach && ok; s += 0.2f) {
+        ok = clear({end.pose.x - travel.x * s, end.pose.z - travel.y * s, end.pose.yaw});
+      }
+      if (ok) end.approaches.push_back(approach);
+    }
+    ends.push_back(std::move(end));
+  }
+  const auto guide = [&](const Pose& rear) {
+    const Pose c{rear.x + std::sin(rear.yaw) * car_.rearAxle, rear.z + std::cos(rear.yaw) * car_.rearAxle, rear.yaw};
+    const float straight = glm::length(c.point() - goal.pose.point());
+    const int x = static_cast<int>((c.x - origin_.x) / cell), z = static_cast<int>((c.z - origin_.y) / cell);
+    float w = 0.0f;
+    if (x >= 0 && z >= 0 && x < width_ && z < depth_) {
+      w = walk[static_cast<std::size_t>(z * width_ + x)];
+      if (w == infinite) w = 0.0f;
+    }
+    return std::max(straight, w);
+  };
+  const auto keyOf = [](const Pose& p) {
+    const auto ix = static_cast<long long>(std::floor(p.x / positionCell)) + 100000;
+    const auto iz = static_cast<long long>(std::floor(p.z / positionCell)) + 100000;
+    const auto ih = static_cast<long long>(std::floor(mod2pi(p.yaw) / (2.0f * pi) * headings)) % headings;
+    return (ix * 400000 + iz) * headings + ih;
+  };
+
+  std::vector<Node> nodes;
+  nodes.push_back({startRear, 0.0f, guide(startRear), -1, 1, 0.0f});
+  using Item = std::pair<float, int>;
+  std::priority_queue<Item, std::vector<Item>, std::greater<>> open;
+  open.push({nodes[0].f, 0});
+  std::unordered_map<long long, float> best;
+  best[keyOf(startRear)] = 0.0f;
+  const float kmax = 1.0f / car_.turnRadius;
+  const float curvatures[] = {-kmax, -0.5f * kmax, 0.0f, 0.5f * kmax, kmax};
+  int closest = 0;
+  float closestGuide = nodes[0].f;
+  std::vector<std::pair<int, std::vector<Pose>>> tail;
+  int reached = -1;
+
+  while (!open.empty() && result.expansions < maxExpansions) {
+    const auto [f, index] = open.top();
+    open.pop();
+    const Node node = nodes[static_cast<std::size_t>(index)];
+    if (node.g > best[keyOf(node.rear)] + 1e-4f) continue;
+    ++result.expansions;
+    const float h = f - node.g;
+    if (h < closestGuide) {
+      closestGuide = h;
+      closest = index;
+    }
+    // Near the bay, or every so often further out, try the direct finish.
+    if (h < 6.0f || (h < 20.0f && result.expansions % 4 == 1) || result.expansions % 32 == 1) {
+      for (const End& end : ends) {
+        if (finish(node.rear, end, tail)) break;
+      }
+      if (!tail.empty()) {
+        reached = index;
+        break;
+      }
+    }
+    for (int d : {1, -1}) {
+      for (float k : curvatures) {
+        Pose p = node.rear;
+        bool ok = true;
+        const int pieces = static_cast<int>(step / checkEvery);
+        for (int i = 0; i < pieces && ok; ++i) {
+          p = advance(p, static_cast<float>(d) * checkEvery, k);
+          ok = clear({p.x + std::sin(p.yaw) * car_.rearAxle, p.z + std::cos(p.yaw) * car_.rearAxle, p.yaw});
+        }
+        if (!ok) continue;
+        const float g = node.g + step * (d < 0 ? reversePenalty : 1.0f) + (d != node.direction && index != 0 ? switchPenalty : 0.0f) +
+                        (k != 0.0f ? steerPenalty : 0.0f);
+        const long long key = keyOf(p);
+        auto it = best.find(key);
+        if (it != best.end() && it->second <= g) continue;
+        best[key] = g;
+        nodes.push_back({p, g, g + guideWeight * guide(p), index, d, k});
+        open.push({nodes.back().f, static_cast<int>(nodes.size() - 1)});
+      }
+    }
+  }
+
+  if (reached < 0) {
+    const Node& c = nodes[static_cast<std::size_t>(closest)];
+    const glm::vec2 at = c.rear.point() + c.rear.forward() * car_.rearAxle;
+    const Obstacle* o = map_.nearest(at);
+    char text[256];
+    std::snprintf(text, sizeof text, "no path to %s: blocked at %.1f, %.1f%s%s (%d moves tried)", goal.name.c_str(),
+                  static_cast<double>(at.x), static_cast<double>(at.y), o ? " by " : "", o ? o->path.c_str() : "",
+                  result.expansions);
+    result.reason = text;
+    return result;
+  }
+
+  // The moves from the start to the node that finished, re-traced finely, then the finish.
+  std::vector<int> chain;
+  for (int i = reached; i > 0; i = nodes[static_cast<std::size_t>(i)].parent) chain.push_back(i);
+  std::reverse(chain.begin(), chain.end());
+  const auto add = [&](int direction, const Pose& centre) {
+    if (result.segments.empty() || result.segments.back().direction != direction) {
+      result.segments.push_back({direction, {}});
+    }
+    result.segments.back().poses.push_back(centre);
+  };
+  for (int i : chain) {
+    const Node& n = nodes[static_cast<std::size_t>(i)];
+    Pose p = nodes[static_cast<std::size_t>(n.parent)].rear;
+    const int pieces = static_cast<int>(std::round(step / spacing));
+    for (int j = 0; j < pieces; ++j) {
+      p = advance(p, static_cast<float>(n.direction) * step / static_cast<float>(pieces), n.curvature);
+      add(n.direction, {p.x + std::sin(p.yaw) * car_.rearAxle, p.z + std::cos(p.yaw) * car_.rearAxle, p.yaw});
+    }
+  }
+  for (auto& [direction, poses] : tail) {
+    for (const Pose& c : poses) add(direction, c);
+  }
+  for (const Segment& s : result.segments) result.length += spacing * static_cast<float>(s.poses.size());
+  result.found = true;
+  return result;
+}
+
+}  // namespace autopilot

@@ -1,0 +1,77 @@
+// Plans how a car gets from where it stands into a bay: a search over positions and headings
+// whose moves are arcs at the car's own turning circle, forwards and in reverse (a hybrid A*),
+// guided by the distance on foot round the obstacles, and finished by the shortest turn-straight-
+// turn path into the bay wherever one is clear. Every pose it passes keeps the car's footprint
+// clear of the level's obstacles with a margin. Depends on LevelMap.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "autopilot/Geometry.hpp"
+#include "autopilot/LevelMap.hpp"
+
+namespace autopilot {
+
+// What the planner knows of a car: its footprint and how it steers. Poses are of the footprint's
+// middle; the rear axle lies `rearAxle` behind it and turns about a circle of `turnRadius`.
+struct CarShape {
+  float halfLength = 2.1f, halfWidth = 0.9f;
+  float wheelbase = 2.6f;
+  float rearAxle = 1.3f;
+  float turnRadius = 4.5f;  // of the rear axle at the steering the follower can hold
+};
+
+// The pose to end in: the footprint's middle on the bay's middle, facing into the bay when the
+// bay is entered nose first, facing out of it when it is backed into.
+struct Goal {
+  Pose pose;
+  bool reverse = false;
+  bool eitherWay = false;  // nose first or backed in, whichever is shorter
+  std::string name;
+};
+
+struct Segment {
+  int direction = 1;        // 1 forwards, -1 in reverse
+  std::vector<Pose> poses;  // the footprint's middle, about every `spacing` metres
+};
+
+struct Plan {
+  bool found = false;
+  std::vector<Segment> segments;
+  std::string reason;  // why not, when not found
+  int expansions = 0;
+  float length = 0.0f;
+  int reverseMoves() const;
+};
+
+class PathPlanner {
+ public:
+  static constexpr float spacing = 0.1f;
+
+  PathPlanner(const LevelMap& map, const CarShape& car);
+  Plan plan(const Pose& start, const Goal& goal) const;
+
+  float margin = 0.08f;     // kept between the footprint and what it must not touch
+  int maxExpansions = 60000;
+
+ private:
+  struct Node;
+  struct End {  // one way into the bay
+    Pose pose;
+    bool reverse = false;
+    std::vector<float> approaches;
+  };
+  bool clear(const Pose& centre) const;
+  std::vector<float> walkingDistances(const glm::vec2& to) const;
+  bool finish(const Pose& rear, const End& end, std::vector<std::pair<int, std::vector<Pose>>>& out) const;
+
+  const LevelMap& map_;
+  CarShape car_;
+  // The ground as cells of `cell` metres, blocked where a car's middle cannot be.
+  static constexpr float cell = 0.5f;
+  glm::vec2 origin_{0.0f};
+  int width_ = 0, depth_ = 0;
+  std::vector<char> blocked_;
+};
+
+}  // namespace autopilot
