@@ -159,6 +159,7 @@ void Autopilot::fixedUpdate() {
   state.speed = car->speed() / 3.6f;
   state.gear = car->targetGear();
   state.steerLimit = glm::radians(car->steerLimit());
+  state.steering = glm::radians(car->steeringAngle());
   const Command cmd = follower_.step(state);
   car->setAIInput(cmd.input);
   if (cmd.gear != 0) {

@@ -9,7 +9,8 @@ class ScriptRunner;
 namespace autopilot {
 
 // autopilot on|off; autopilot wait SECONDS: runs until the level is complete, failed or the
-// autopilot stops, then prints "autopilot: result ..." (fails the script unless completed).
+// autopilot stops, then prints "autopilot: result completed=yes|no time=... crashes=...
+// lives_lost=... coins=... bays=... reverse_moves=..." and the reason when it stopped.
 void addAutopilotScriptActions(engine::ScriptRunner& script);
 
 }  // namespace autopilot

@@ -10,7 +10,7 @@ namespace autopilot {
 namespace {
 
 constexpr float cruise = 2.4f;          // metres a second (under 9 km/h): a car park's pace
-constexpr float reverseCruise = 1.6f;
+constexpr float reverseCruise = 1.2f;
 constexpr float stopDeceleration = 0.9f; // metres a second squared planned for each stop
 constexpr float arrived = 0.06f;         // metres short of a segment's end that count as there
 constexpr float offPath = 0.7f;
@@ -83,9 +83,14 @@ Command PathFollower::step(const CarState& car) {
   const float curvature = static_cast<float>(dir) * 2.0f * lateral / dist2;  // per metre driven, yaw up = left
   const float wheelsLeft = std::atan(curvature * car_.wheelbase);
   out.input.steer = std::clamp(-wheelsLeft / std::max(car.steerLimit, 0.1f), -1.0f, 1.0f);
+  // Setting off: turn the wheels first, standing, as a careful driver does between parked cars.
+  const float wheelsWanted = out.input.steer * car.steerLimit;
+  if (along_ < 8 && std::abs(car.speed) < 0.2f && std::abs(wheelsWanted - car.steering) > 0.08f) return out;
 
   // Speed: towards each stop no faster than the car can stop in, slower while turning hard.
-  float wanted = std::min(dir > 0 ? cruise : reverseCruise, std::sqrt(2.0f * stopDeceleration * std::max(remaining - arrived, 0.0f)) + 0.15f);
+  const float gone = static_cast<float>(along_) * PathPlanner::spacing;
+  float wanted = std::min({dir > 0 ? cruise : reverseCruise, 0.6f + 0.5f * gone,
+                           std::sqrt(2.0f * stopDeceleration * std::max(remaining - arrived, 0.0f)) + 0.15f});
   if (std::abs(out.input.steer) > 0.7f) wanted = std::min(wanted, 1.0f);
   const float moving = car.speed * static_cast<float>(dir);  // along the way we want to go
   const float error = wanted - moving;

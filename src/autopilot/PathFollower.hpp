@@ -14,6 +14,7 @@ struct CarState {
   float speed = 0.0f;      // metres a second, negative rolling backwards
   int gear = 1;            // the gear engaged or going in: -1 reverse, 1 and up drive
   float steerLimit = 0.6f; // radians the wheels turn at full lock now
+  float steering = 0.0f;   // radians the wheels stand turned now, positive right
 };
 
 struct Command {

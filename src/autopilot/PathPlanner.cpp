@@ -142,13 +142,24 @@ PathPlanner::PathPlanner(const LevelMap& map, const CarShape& car) : map_(map), 
   }
 }
 
-bool PathPlanner::clear(const Pose& centre) const {
+// Whether the car stands lined up with a bay, in it or pulling straight in or out of it.
+bool PathPlanner::inLine(const Pose& centre, const Pose& bay) const {
+  const glm::vec2 d = centre.point() - bay.point();
+  const glm::vec2 axis = bay.forward();
+  return std::abs(glm::dot(d, leftOf(axis))) < 1.0f && std::abs(glm::dot(d, axis)) < 2.0f * car_.halfLength + 1.0f &&
+         std::abs(std::sin(centre.yaw - bay.yaw)) < 0.35f;
+}
+
+bool PathPlanner::clear(const Pose& centre, const Pose& goal) const {
   Rect r;
   r.centre = centre.point();
   r.along = centre.forward();
   r.halfLength = car_.halfLength;
   r.halfWidth = car_.halfWidth;
-  return !map_.blocked(r, margin);
+  // Room to spare on the way, for the follower's small errors where a car swings; lined up with
+  // the bay, or with the one it leaves, between parked cars, only what the bays leave.
+  const bool tight = inLine(centre, goal) || inLine(centre, start_);
+  return !map_.blocked(r, tight ? bayMargin : margin);
 }
 
 // Distances from every cell to `to` round the blocked cells, 8 neighbours a cell.
@@ -205,12 +216,12 @@ bool PathPlanner::finish(const Pose& rear, const End& end, std::vector<std::pair
       // Coarse first: most paths that fail, fail early and anywhere; then every 0.2 m.
       bool ok = true;
       for (const Pose& m : sample(startMotion, w, car_.turnRadius, 0.8f)) {
-        if (!(ok = clear(toCentre(m)))) break;
+        if (!(ok = clear(toCentre(m), end.pose))) break;
       }
       if (!ok) continue;
       std::vector<Pose> poses;
       for (const Pose& m : sample(startMotion, w, car_.turnRadius, spacing)) poses.push_back(toCentre(m));
-      for (std::size_t i = 1; i < poses.size() && ok; i += 2) ok = clear(poses[i]);
+      for (std::size_t i = 1; i < poses.size() && ok; i += 2) ok = clear(poses[i], end.pose);
       if (!ok) continue;
       Pose m = onAxis;  // the straight in was found clear when the plan began
       const int n = static_cast<int>(std::ceil(approach / spacing));
@@ -227,6 +238,7 @@ bool PathPlanner::finish(const Pose& rear, const End& end, std::vector<std::pair
 
 Plan PathPlanner::plan(const Pose& start, const Goal& goal) const {
   Plan result;
+  start_ = start;
   const Pose startRear{start.x - std::sin(start.yaw) * car_.rearAxle, start.z - std::cos(start.yaw) * car_.rearAxle, start.yaw};
   const std::vector<float> walk = walkingDistances(goal.pose.point());
   // The ways in: as asked, and nose first or backed in alike where the bay asks for neither. For
@@ -242,7 +254,7 @@ Plan PathPlanner::plan(const Pose& start, const Goal& goal) const {
     for (float approach : {6.0f, 4.5f, 3.0f, 1.5f, 0.0f}) {
       bool ok = true;
       for (float s = 0.0f; s <= approach && ok; s += 0.2f) {
-        ok = clear({end.pose.x - travel.x * s, end.pose.z - travel.y * s, end.pose.yaw});
+        ok = clear({end.pose.x - travel.x * s, end.pose.z - travel.y * s, end.pose.yaw}, goal.pose);
       }
       if (ok) end.approaches.push_back(approach);
     }
@@ -308,7 +320,7 @@ Plan PathPlanner::plan(const Pose& start, const Goal& goal) const {
         const int pieces = static_cast<int>(step / checkEvery);
         for (int i = 0; i < pieces && ok; ++i) {
           p = advance(p, static_cast<float>(d) * checkEvery, k);
-          ok = clear({p.x + std::sin(p.yaw) * car_.rearAxle, p.z + std::cos(p.yaw) * car_.rearAxle, p.yaw});
+          ok = clear({p.x + std::sin(p.yaw) * car_.rearAxle, p.z + std::cos(p.yaw) * car_.rearAxle, p.yaw}, goal.pose);
         }
         if (!ok) continue;
         const float g = node.g + step * (d < 0 ? reversePenalty : 1.0f) + (d != node.direction && index != 0 ? switchPenalty : 0.0f) +

@@ -51,7 +51,8 @@ class PathPlanner {
   PathPlanner(const LevelMap& map, const CarShape& car);
   Plan plan(const Pose& start, const Goal& goal) const;
 
-  float margin = 0.08f;     // kept between the footprint and what it must not touch
+  float margin = 0.3f;      // kept between the footprint and what it must not touch
+  float bayMargin = 0.06f;  // the same lined up with the bay, between its neighbours
   int maxExpansions = 60000;
 
  private:
@@ -61,7 +62,8 @@ class PathPlanner {
     bool reverse = false;
     std::vector<float> approaches;
   };
-  bool clear(const Pose& centre) const;
+  bool inLine(const Pose& centre, const Pose& bay) const;
+  bool clear(const Pose& centre, const Pose& goal) const;
   std::vector<float> walkingDistances(const glm::vec2& to) const;
   bool finish(const Pose& rear, const End& end, std::vector<std::pair<int, std::vector<Pose>>>& out) const;
 
@@ -72,6 +74,7 @@ class PathPlanner {
   glm::vec2 origin_{0.0f};
   int width_ = 0, depth_ = 0;
   std::vector<char> blocked_;
+  mutable Pose start_;  // of the plan being made
 };
 
 }  // namespace autopilot

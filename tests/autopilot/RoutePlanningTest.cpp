@@ -86,7 +86,7 @@ TEST(Planner, ReachesAnOpenBayAndNamesTheBayItCannotReach) {
   const Pose& end = p.segments.back().poses.back();
   EXPECT_NEAR(end.x, -8.0f, 0.05f);
   EXPECT_NEAR(end.z, 8.0f, 0.05f);
-  EXPECT_NEAR(std::abs(wrapAngle(end.yaw - pi)), 0.0f, 0.02f);
+  EXPECT_NEAR(wrapAngle(end.yaw), 0.0f, 0.02f);  // the goal gives the car's own heading
 
   planner.maxExpansions = 3000;
   const Plan q = planner.plan({0.0f, -10.0f, 0.0f}, Goal{{10.0f, 10.0f, 0.0f}, false, true, "Bay2"});

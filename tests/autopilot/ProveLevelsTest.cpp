@@ -1,0 +1,18 @@
+// The proving tool on a sample of the levels, about one in five, with the largest car: the autopilot
+// drives each through the real game, headless, and must park in every bay without a crash. The
+// full table (every level with every car) is `./prove-levels`.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/RunCommand.hpp"
+
+TEST(ProveLevels, TheAutopilotCompletesASampleOfTheLevelsWithoutACrash) {
+  const std::string tool = std::string(CARPARK_SOURCE_DIR) + "/tools/prove/prove_levels.py";
+  const std::string game = std::string(CARPARK_BUILD_DIR) + "/carpark";
+  const auto run = testing_support::runCommand("python3 '" + tool + "' --game '" + game + "' --levels 0,5,10,15,20,24 --cars 2");
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_NE(run.output.find("proved: 6 of 6"), std::string::npos) << run.output;
+  // One row a pair, as the table promises.
+  for (const char* row : {"    0   2       yes", "   24   2       yes"}) EXPECT_NE(run.output.find(row), std::string::npos) << run.output;
+}
