@@ -72,6 +72,7 @@ Route planRoute(engine::Runtime& runtime, const std::string& levelTemplate, cons
       from = goal->pose;
     }
   }
+  level->setActive(false);  // out of every later map at once; removed at the end of the frame
   runtime.destroy(*level);
   return route;
 }

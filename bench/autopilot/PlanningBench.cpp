@@ -1,0 +1,52 @@
+// Cost of planning a whole level (start to every bay in turn) for the largest car, one
+// benchmark a level, and all thirty together. Depends on the autopilot's route planning,
+// the game's types and Google Benchmark.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include "GameTypes.hpp"
+#include "autopilot/LevelRoute.hpp"
+#include "engine/core/Runtime.hpp"
+#include "engine/dynamics/DynamicsTypes.hpp"
+#include "engine/graphics/GraphicsTypes.hpp"
+#include "engine/sound/SoundTypes.hpp"
+#include "engine/ui/UiTypes.hpp"
+
+namespace {
+
+engine::Runtime& runtime() {
+  static const auto r = [] {
+    auto rt = std::make_unique<engine::Runtime>(std::string(CARPARK_BUILD_DIR) + "/content", 1);
+    engine::registerUiTypes(rt->types());
+    engine::registerGraphicsTypes(rt->types());
+    engine::registerSoundTypes(rt->types());
+    engine::registerDynamicsTypes(rt->types());
+    registerGameTypes(*rt);
+    rt->loadBuildOrder();
+    rt->loadSceneNow("splash");
+    return rt;
+  }();
+  return *r;
+}
+
+std::string levelName(int level) { return std::string("levels/Level") + (level < 10 ? "0" : "") + std::to_string(level); }
+
+void BM_PlanLevel(benchmark::State& state) {
+  autopilot::CarShape car;
+  std::string error;
+  if (!autopilot::carShapeOf(runtime(), "cars/Car2", car, error)) state.SkipWithError(error.c_str());
+  const std::string level = levelName(static_cast<int>(state.range(0)));
+  runtime().templates().get(level);  // read once, outside the timing
+  for (auto _ : state) {
+    const autopilot::Route route = autopilot::planRoute(runtime(), level, car);
+    if (!route.complete()) state.SkipWithError("a bay has no plan");
+    benchmark::DoNotOptimize(route.bays.size());
+  }
+}
+BENCHMARK(BM_PlanLevel)->DenseRange(0, 29)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
