@@ -318,6 +318,8 @@ int runApp(const AppOptions& options, const GameHooks& hooks) {
     const std::string first = options.startScene.empty() && !runtime.buildOrder().empty() ? runtime.buildOrder().front()
                                                                                            : options.startScene;
     if (exitCode == 0 && !runtime.loadSceneNow(first)) exitCode = 2;
+    // A player's start shows the splash's title at once; its 3D follows from the next frame.
+    if (options.startScene.empty()) graphics.drawUiOnlyNextFrame();
     std::vector<double> frameMs;
 
     auto last = std::chrono::steady_clock::now();

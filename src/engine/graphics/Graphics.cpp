@@ -80,6 +80,11 @@ void Graphics::drawCameras() {
     }
   });
   std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+  if (uiOnlyFrames_ > 0) {
+    --uiOnlyFrames_;
+    renderer_->clearScreen(cameras.empty() ? gfx::CameraParams{}.horizonColor : cameras.front()->horizonColor);
+    return;
+  }
   renderer_->setLight(light ? light->params() : gfx::LightParams{});
   const float aspect = static_cast<float>(context_->width()) / static_cast<float>(std::max(1, context_->height()));
   if (cameras.empty()) {
@@ -88,6 +93,7 @@ void Graphics::drawCameras() {
     renderer_->render3D(nullptr);
     return;
   }
+  bool effectsRan = false;
   for (Camera* camera : cameras) {
     renderer_->setCamera(camera->params(aspect));
     std::vector<std::pair<Component*, ImageEffect*>> effects;
@@ -99,6 +105,7 @@ void Graphics::drawCameras() {
       continue;
     }
     // Off-screen only when an effect needs the image.
+    effectsRan = true;
     int slot = 0;
     renderer_->render3D(renderer_->effectTarget(slot));
     for (std::size_t i = 0; i < effects.size(); ++i) {
@@ -110,6 +117,8 @@ void Graphics::drawCameras() {
       slot = 1 - slot;
     }
   }
+  // The splash's effect leaves two screen-sized targets behind: the menus after it need none.
+  if (!effectsRan) renderer_->releaseEffectTargets();
 }
 
 void Graphics::sceneChanged() {

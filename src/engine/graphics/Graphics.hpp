@@ -39,6 +39,9 @@ class Graphics : public System {
   void removeOverlay(int handle);
 
   void render() override;
+  // The next frame shows the UI over the first camera's horizon colour, without the 3D view: a
+  // game's first picture comes before the 3D programs are compiled and their memory is taken.
+  void drawUiOnlyNextFrame() { uiOnlyFrames_ = 1; }
   // A new scene: its texts' glyphs are baked now, together, instead of one by one in its first frames.
   void sceneChanged() override;
   // Saves the last drawn frame; false with `error` set when nothing is drawn.
@@ -58,7 +61,8 @@ class Graphics : public System {
   std::unique_ptr<gfx::Canvas> canvas_;
   std::vector<std::pair<int, std::function<void(gfx::Canvas&, float)>>> overlays_;
   int nextOverlay_ = 1;
-  bool threeDOff_ = false;  // a shader of the 3D view failed: the UI still draws
+  bool threeDOff_ = false;
+  int uiOnlyFrames_ = 0;  // a shader of the 3D view failed: the UI still draws
 };
 
 }  // namespace engine

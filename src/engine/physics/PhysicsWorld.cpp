@@ -83,8 +83,18 @@ std::string checkBody(const BodyDesc& d, const BuiltShape& shape) {
 
 }  // namespace
 
+// A parking lot holds a few hundred bodies and a few dozen touching pairs: Bullet's default pools
+// (4,096 contact manifolds and as many pair algorithms, all touched at start) cost 4 MB of a
+// phone's memory for nothing. Past the pools Bullet takes memory from the heap as it needs it.
+btDefaultCollisionConstructionInfo smallPools() {
+  btDefaultCollisionConstructionInfo info;
+  info.m_defaultMaxPersistentManifoldPoolSize = 512;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+  return info;
+}
+
 struct PhysicsWorld::State {
-  btDefaultCollisionConfiguration config;
+  btDefaultCollisionConfiguration config{smallPools()};
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;

@@ -23,10 +23,9 @@ class RenderTarget {
   unsigned framebuffer() const { return fbo_; }
   unsigned colorTexture() const { return color_; }
   void bind() const;  // as the draw framebuffer, with a full viewport
+  void release();     // gives the GL objects back; resize() makes them again
 
  private:
-  void release();
-
   int width_ = 0;
   int height_ = 0;
   unsigned fbo_ = 0;

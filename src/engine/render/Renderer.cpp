@@ -316,6 +316,15 @@ void Renderer::render3D(RenderTarget* target) {
   glBindVertexArray(0);
 }
 
+void Renderer::clearScreen(const glm::vec4& color) {
+  context_.bindScreen();
+  glDisable(GL_SCISSOR_TEST);
+  glClearColor(color.r, color.g, color.b, 1.0f);
+  glClearDepthf(1.0f);
+  glDepthMask(GL_TRUE);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
 void Renderer::blit(const RenderTarget* src, RenderTarget* dst, const Material* material) {
   const Shader* shader = material ? usable(material->shader().get()) : nullptr;
   if (!shader) {
@@ -347,6 +356,10 @@ void Renderer::blit(const RenderTarget* src, RenderTarget* dst, const Material* 
   glDrawArrays(GL_TRIANGLES, 0, 3);
   glBindVertexArray(0);
   glEnable(GL_DEPTH_TEST);
+}
+
+void Renderer::releaseEffectTargets() {
+  for (RenderTarget& target : effectTargets_) target.release();
 }
 
 RenderTarget* Renderer::effectTarget(int slot) {

@@ -84,6 +84,8 @@ class Renderer {
   // May run more than once a frame, e.g. for a second camera.
   void render3D(RenderTarget* target = nullptr);
   const FrameStats& stats() const { return stats_; }
+  // The whole screen in one colour, depth cleared: a frame without 3D.
+  void clearScreen(const glm::vec4& color);
 
   // One full-screen pass: `src` as "_MainTex" through `material` (nullptr: plain copy) into
   // `dst` (nullptr: screen). "_ScreenResolution" is the destination size unless the material
@@ -91,6 +93,7 @@ class Renderer {
   void blit(const RenderTarget* src, RenderTarget* dst, const Material* material = nullptr);
   // Drawable-sized targets kept from frame to frame for effect chains; slot 0 or 1.
   RenderTarget* effectTarget(int slot);
+  void releaseEffectTargets();
 
   // Clamped to 256..2048. 1024 by default: 2048 cost a third more of a shadowed frame here and
   // 12 MiB, for edges that are only a little sharper. The map is made at the first shadow pass.
