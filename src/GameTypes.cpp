@@ -1,6 +1,7 @@
 #include "GameTypes.hpp"
 
 #include "autopilot/Autopilot.hpp"
+#include "guidance/BayArrow.hpp"
 #include "driving/Burst.hpp"
 #include "driving/CameraShake.hpp"
 #include "driving/CashPickup.hpp"
@@ -53,6 +54,7 @@ void registerGameTypes(engine::Runtime& runtime) {
   Burst::describe(types);
   registerVehicleTypes(types);
   autopilot::Autopilot::describe(types);
+  guidance::BayArrow::describe(types);
   Camera_SuperHexagon::describe(types);
   MusicAnalyzerFree::describe(types);
   GetColorFree::describe(types);

@@ -645,6 +645,13 @@ def shared_models(root):
     mark.turned("R leg", -0.05, 0.75, 0.2, 1.08, 34, 0.05, YELLOW)
     mark.write(os.path.join(root, "models", "lvl_reverse_mark.json"))
 
+    # The guide arrow of the driving scene: two chevrons pointing along +z.
+    arrow = Paint()
+    for k, z in enumerate((-0.5, 0.5)):
+        for side in (-1, 1):
+            arrow.turned(f"chevron {k} {'left' if side < 0 else 'right'}", side * 0.42, z, 0.28, 1.25, -side * 45, 0.04, [1, 1, 1])
+    arrow.write(os.path.join(root, "models", "guide_arrow.json"))
+
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
