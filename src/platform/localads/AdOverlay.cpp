@@ -6,6 +6,7 @@
 #include "engine/core/Binding.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/core/TypeRegistry.hpp"
+#include "engine/ui/BackAction.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/UiCanvas.hpp"
@@ -85,6 +86,9 @@ AdOverlay& AdOverlay::create(engine::Runtime& runtime, AdKind kind, const HouseA
     return overlay;
   }
 
+  // The back key is the ad's too, as on a phone: the topmost back action is this one.
+  root.addComponent<engine::BackAction>().onBack.push_back(
+      {engine::Ref<GameObject>::to(&root), "AdOverlay", "Back", std::nullopt});
   // The card takes every tap: nothing of the game underneath can be reached.
   GameObject& screen = place(runtime, root, "AdScreen", fullScreen);
   overlay.art_ = &screen.addComponent<AdCreativeArt>();
@@ -204,6 +208,18 @@ void AdOverlay::CloseVideo() {
   if (warningShown()) end(false);
 }
 
+// Back answers what is on the card: the warning keeps watching, a shown close closes, a
+// playing video asks whether to skip; during an interstitial's countdown it does nothing.
+void AdOverlay::Back() {
+  if (warningShown()) {
+    KeepWatching();
+  } else if (closeShown()) {
+    Close();
+  } else {
+    Skip();
+  }
+}
+
 void AdOverlay::Action() {
   if (listener_.action) listener_.action();
 }
@@ -214,7 +230,8 @@ void AdOverlay::describe(engine::TypeRegistry& types) {
       .handler("Skip", &AdOverlay::Skip)
       .handler("KeepWatching", &AdOverlay::KeepWatching)
       .handler("CloseVideo", &AdOverlay::CloseVideo)
-      .handler("Action", &AdOverlay::Action);
+      .handler("Action", &AdOverlay::Action)
+      .handler("Back", &AdOverlay::Back);
 }
 
 }  // namespace platform::localads

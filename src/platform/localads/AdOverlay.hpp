@@ -50,6 +50,7 @@ class AdOverlay : public engine::Component {
   void Skip();
   void KeepWatching();
   void CloseVideo();
+  void Back();
   void Action();
 
   static void describe(engine::TypeRegistry& types);
