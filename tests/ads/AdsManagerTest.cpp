@@ -108,6 +108,30 @@ TEST_F(AdWorld, AFullScreenAdHoldsEveryTapKeyAndControlAndDucksTheSound) {
   input.setKey(SDL_SCANCODE_UP, false);
 }
 
+TEST_F(AdWorld, AnInterstitialOffersItsCloseOnlyAfterItsCountdownAndIsSpentOnceShown) {
+  open("MainMenu");
+  seconds(0.6);
+  AdsManager::instance->ShowInterstitial();
+  auto* ad = stage().fullScreen();
+  ASSERT_NE(ad, nullptr);
+  seconds(4.9);
+  EXPECT_FALSE(ad->closeShown());
+  ad->Close();  // a tap where the close will be does nothing yet
+  EXPECT_EQ(stage().onScreen(), AdKind::Interstitial);
+  seconds(0.2);
+  EXPECT_TRUE(ad->closeShown());
+  ad->Close();
+  frames(1);
+  EXPECT_EQ(stage().onScreen(), AdKind::None);
+  EXPECT_EQ(logged("HandleInterstitialClosed event received"), 1u);
+  // Spent: the next call falls back to the second network and asks for a new interstitial.
+  AdsManager::instance->ShowInterstitial();
+  const std::vector<std::string> tail{"second show video", "first request interstitial"};
+  const auto lines = ledger();
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(std::vector<std::string>(lines.end() - 2, lines.end()), tail);
+}
+
 TEST_F(AdWorld, ALaterCopyOfThePersistentManagerRemovesItselfAndTheFirstKeepsItsAds) {
   open("MainMenu");
   AdsManager* first = AdsManager::instance.get();
