@@ -17,6 +17,7 @@
 #include "engine/app/InvokeAction.hpp"
 #include "engine/app/ScreenActions.hpp"
 #include "engine/app/ScriptRunner.hpp"
+#include "engine/app/UiCheckActions.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/core/Url.hpp"
@@ -301,6 +302,7 @@ int runApp(const AppOptions& options, const GameHooks& hooks) {
     if (!options.script.empty()) {
       script = std::make_unique<ScriptRunner>(runtime, headlessFrame);
       addScreenActions(*script, ui, graphics);
+      addUiCheckActions(*script);
       addInvokeAction(*script);
       if (hooks.addScriptActions) hooks.addScriptActions(*script);
       std::string error;

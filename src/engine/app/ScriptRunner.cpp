@@ -11,6 +11,7 @@
 #include "engine/core/Runtime.hpp"
 #include "engine/store/ProgressStore.hpp"
 #include "engine/ui/Button.hpp"
+#include "engine/ui/UiSystem.hpp"
 
 namespace engine {
 namespace {
@@ -256,6 +257,10 @@ void ScriptRunner::addCoreActions() {
     auto* button = control->getComponent<Button>();
     if (!button) return ActionResult::fail("'" + control->path() + "' is not a button");
     if (!button->interactable || !button->enabled()) return ActionResult::fail("'" + control->path() + "' is not interactable");
+    // A script presses only what a finger could: not what a panel covers.
+    if (UiSystem* ui = UiSystem::current()) {
+      if (const std::string blocked = ui->whyNotTappable(*button); !blocked.empty()) return ActionResult::fail(blocked);
+    }
     button->press();
     return ActionResult::done();
   });

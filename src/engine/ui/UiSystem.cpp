@@ -193,17 +193,29 @@ bool UiSystem::isHeld(const GameObject& object) const {
   return false;
 }
 
-std::vector<Button*> UiSystem::reachableButtons() {
+std::string UiSystem::whyNotTappable(Button& button) {
   layout();
+  const std::string path = "'" + button.gameObject().path() + "'";
+  if (!button.isActiveAndEnabled()) return path + " is hidden";
+  if (!button.interactable) return path + " is disabled";
+  auto* rt = button.gameObject().getComponent<RectTransform>();
+  if (!rt) return path + " is not on the screen (no RectTransform)";
+  const glm::vec2 middle = rt->screenPosition() + (glm::vec2(0.5f) - rt->pivot) * glm::vec2(rt->rect().w, rt->rect().h);
+  GameObject* hit = hitTest(middle);
+  if (findTarget(hit).get() == &button) return "";
+  if (!hit) return path + " is off the screen or outside its clip";
+  return path + " is covered by '" + hit->path() + "'";
+}
+
+std::vector<Button*> UiSystem::reachableButtons() {
   std::vector<Button*> found;
   const gfx::Rect screen{0.0f, 0.0f, canvasSize_.x, canvasSize_.y};
   for (GameObject* canvas : canvases()) {
     walk(*canvas, screen, [&](GameObject& o, const gfx::Rect&) {
       auto* button = o.getComponent<Button>();
-      auto* rt = o.getComponent<RectTransform>();
-      if (!button || !rt || !button->interactable || !button->isActiveAndEnabled()) return;
-      const glm::vec2 middle = rt->screenPosition() + (glm::vec2(0.5f) - rt->pivot) * glm::vec2(rt->rect().w, rt->rect().h);
-      if (findTarget(hitTest(middle)).get() == button) found.push_back(button);
+      if (button && button->interactable && button->isActiveAndEnabled() && whyNotTappable(*button).empty()) {
+        found.push_back(button);
+      }
     });
   }
   // Reading order: rows from the top, then left to right.

@@ -49,6 +49,8 @@ class UiSystem : public System {
   GameObject* hitTest(glm::vec2 position);
   // Whether any finger holds this object's control now.
   bool isHeld(const GameObject& object) const;
+  // Empty when a tap on the middle of `button` would reach it now; otherwise what is in the way.
+  std::string whyNotTappable(Button& button);
 
   // Keyboard: Tab and Shift+Tab move the focus among the buttons a tap could reach now (their
   // middle is not covered), Enter presses the focused one; Escape and a phone's back key run the

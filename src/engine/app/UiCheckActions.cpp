@@ -1,0 +1,33 @@
+#include "engine/app/UiCheckActions.hpp"
+
+#include <cmath>
+#include <sstream>
+
+#include "engine/app/ScriptRunner.hpp"
+#include "engine/core/GameObject.hpp"
+#include "engine/ui/Image.hpp"
+
+namespace engine {
+
+void addUiCheckActions(ScriptRunner& script) {
+  script.addAction("expect-fill", [&script](const std::string& rest, const std::vector<std::string>&) {
+    std::string path;
+    std::vector<std::string> tail;
+    double want = 0, tolerance = 0;
+    if (!ScriptRunner::splitTrailing(rest, 2, path, tail) || !ScriptRunner::parseNumber(tail[0], want) ||
+        !ScriptRunner::parseNumber(tail[1], tolerance) || tolerance < 0) {
+      return ActionResult::fail("expected: expect-fill PATH VALUE TOLERANCE");
+    }
+    std::string why;
+    GameObject* object = script.resolveControl(path, why);
+    if (!object) return ActionResult::fail(why);
+    auto* image = object->getComponent<Image>();
+    if (!image) return ActionResult::fail("'" + object->path() + "' has no image");
+    if (std::fabs(image->fillAmount - want) <= tolerance) return ActionResult::done();
+    std::ostringstream found;
+    found << "its fill is " << image->fillAmount;
+    return ActionResult::fail(found.str());
+  });
+}
+
+}  // namespace engine

@@ -1,0 +1,62 @@
+// Whole journeys of the driving scene, played by the built game headless from the scripts in
+// tests/scripts, on the real levels.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "support/RunCommand.hpp"
+#include "support/TempDir.hpp"
+
+namespace {
+
+struct Run {
+  testing_support::CommandRun run;
+  std::vector<std::array<double, 5>> poses;
+};
+
+Run play(const std::string& script, const testing_support::TempDir& data) {
+  Run r;
+  r.run = testing_support::runCommand("cd '" + data.str() + "' && " + std::string(CARPARK_BUILD_DIR) +
+                                      "/carpark --headless --seed 1 --data-dir '" + data.str() + "' --script '" +
+                                      CARPARK_SOURCE_DIR + "/tests/scripts/" + script + "'");
+  std::istringstream lines(r.run.output);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("pose PlayerCar(Clone) ", 0) != 0) continue;
+    std::istringstream fields(line.substr(22));
+    std::array<double, 5> p{};
+    for (double& v : p) fields >> v;
+    r.poses.push_back(p);
+  }
+  return r;
+}
+
+double distance2d(const std::array<double, 5>& p, double x, double z) { return std::hypot(p[0] - x, p[2] - z); }
+
+}  // namespace
+
+TEST(DrivingJourneys, ParkingPaysCompletesAndNextAndRestartPlayTheRightLevels) {
+  testing_support::TempDir data;
+  const Run r = play("park_then_next_and_restart.txt", data);
+  EXPECT_EQ(r.run.exitCode, 0) << r.run.output;
+}
+
+TEST(DrivingJourneys, CrashesOutOfBoundsAndACheckpointMoveLivesAndRespawns) {
+  testing_support::TempDir data;
+  const Run r = play("crash_bounds_checkpoint.txt", data);
+  ASSERT_EQ(r.run.exitCode, 0) << r.run.output;
+  ASSERT_EQ(r.poses.size(), 3u) << r.run.output;
+  EXPECT_LT(distance2d(r.poses[0], -18.0, 2.1), 0.3) << "held where it crashed until the respawn";
+  EXPECT_LT(distance2d(r.poses[1], 1.25, -10.0), 0.3) << "two seconds later at the start";
+  EXPECT_LT(distance2d(r.poses[2], 1.25, 9.0), 0.3) << "out of bounds: back at the checkpoint passed";
+}
+
+TEST(DrivingJourneys, DrivenWithThePedalsTheCarParksInLevel00AndWinsIt) {
+  testing_support::TempDir data;
+  const Run r = play("drive_and_park_level00.txt", data);
+  ASSERT_EQ(r.run.exitCode, 0) << r.run.output;
+  ASSERT_EQ(r.poses.size(), 1u) << r.run.output;
+  EXPECT_LT(distance2d(r.poses[0], 1.25, 29.45), 0.5) << "stopped square in the bay";
+  EXPECT_TRUE(std::filesystem::exists(data.path() / "shots" / "gauge_filling.png"));
+  EXPECT_TRUE(std::filesystem::exists(data.path() / "shots" / "level_complete.png"));
+}
