@@ -24,6 +24,7 @@ using engine::GameObject;
 namespace physics = engine::physics;
 
 constexpr float gravity = 9.81f;
+constexpr float standstillKmh = 1.0f;
 // The physics car looks along -z; the scene object along +z: a half turn about up between them.
 const glm::quat halfTurn = glm::angleAxis(glm::pi<float>(), glm::vec3(0, 1, 0));
 
@@ -169,7 +170,13 @@ DriveInput CarController::readInput() {
     return {};
   }
   if (AIControlled) return aiInput_;
-  DriveInput in = deviceInput();
+  const bool reversing = targetGear() < 0;
+  DriveInput in = deviceInput(reversing);
+  // Held at a standstill, the keyboard's back key engages reverse and its forward key drive.
+  if (std::fabs(speedKmh_) < standstillKmh && !changingGear()) {
+    if (!reversing && in.backKey && !in.forwardKey) changeGear(-1);
+    if (reversing && in.forwardKey && !in.backKey) changeGear(1);
+  }
   if (TouchDriveControls* touch = TouchDriveControls::instance.get()) in = in.merged(touch->input());
   // A toggle acts once per press, in a step, so a held key does not flip the gear back and forth.
   if (in.gearToggle && !gearToggleWasHeld_) toggleDriveReverse();

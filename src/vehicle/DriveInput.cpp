@@ -18,6 +18,8 @@ DriveInput DriveInput::merged(const DriveInput& other) const {
   m.brake = std::max(brake, other.brake);
   m.steer = std::fabs(other.steer) > std::fabs(steer) ? other.steer : steer;
   m.gearToggle = gearToggle || other.gearToggle;
+  m.forwardKey = forwardKey || other.forwardKey;
+  m.backKey = backKey || other.backKey;
   return m;
 }
 
@@ -30,12 +32,16 @@ float tiltSteer(float alongLongEdge, float acrossShortEdge, float fullLockDegree
   return std::clamp(tilted / std::clamp(fullLockDegrees, 1.0f, 89.0f) * side, -1.0f, 1.0f);
 }
 
-DriveInput deviceInput() {
+DriveInput deviceInput(bool reversing) {
   const engine::Input& in = engine::Input::current();
   auto key = [&](SDL_Scancode a, SDL_Scancode b) { return in.keyHeld(a) || in.keyHeld(b); };
   DriveInput d;
-  d.throttle = key(SDL_SCANCODE_UP, SDL_SCANCODE_W) ? 1.0f : 0.0f;
-  d.brake = key(SDL_SCANCODE_DOWN, SDL_SCANCODE_S) || in.keyHeld(SDL_SCANCODE_SPACE) ? 1.0f : 0.0f;
+  d.forwardKey = key(SDL_SCANCODE_UP, SDL_SCANCODE_W);
+  d.backKey = key(SDL_SCANCODE_DOWN, SDL_SCANCODE_S);
+  const bool go = reversing ? d.backKey : d.forwardKey;
+  const bool stop = reversing ? d.forwardKey : d.backKey;
+  d.throttle = go ? 1.0f : 0.0f;
+  d.brake = stop || in.keyHeld(SDL_SCANCODE_SPACE) ? 1.0f : 0.0f;
   d.steer = (key(SDL_SCANCODE_RIGHT, SDL_SCANCODE_D) ? 1.0f : 0.0f) - (key(SDL_SCANCODE_LEFT, SDL_SCANCODE_A) ? 1.0f : 0.0f);
   d.gearToggle = in.keyHeld(SDL_SCANCODE_R) || in.buttonHeld(SDL_CONTROLLER_BUTTON_Y);
 

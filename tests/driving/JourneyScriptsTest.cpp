@@ -2,6 +2,8 @@
 // tests/scripts, on the real levels.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
 #include <filesystem>
 #include <sstream>
 
@@ -10,13 +12,13 @@
 
 namespace {
 
-struct Run {
+struct Journey {
   testing_support::CommandRun run;
   std::vector<std::array<double, 5>> poses;
 };
 
-Run play(const std::string& script, const testing_support::TempDir& data) {
-  Run r;
+Journey play(const std::string& script, const testing_support::TempDir& data) {
+  Journey r;
   r.run = testing_support::runCommand("cd '" + data.str() + "' && " + std::string(CARPARK_BUILD_DIR) +
                                       "/carpark --headless --seed 1 --data-dir '" + data.str() + "' --script '" +
                                       CARPARK_SOURCE_DIR + "/tests/scripts/" + script + "'");
@@ -37,13 +39,13 @@ double distance2d(const std::array<double, 5>& p, double x, double z) { return s
 
 TEST(DrivingJourneys, ParkingPaysCompletesAndNextAndRestartPlayTheRightLevels) {
   testing_support::TempDir data;
-  const Run r = play("park_then_next_and_restart.txt", data);
+  const Journey r = play("park_then_next_and_restart.txt", data);
   EXPECT_EQ(r.run.exitCode, 0) << r.run.output;
 }
 
 TEST(DrivingJourneys, CrashesOutOfBoundsAndACheckpointMoveLivesAndRespawns) {
   testing_support::TempDir data;
-  const Run r = play("crash_bounds_checkpoint.txt", data);
+  const Journey r = play("crash_bounds_checkpoint.txt", data);
   ASSERT_EQ(r.run.exitCode, 0) << r.run.output;
   ASSERT_EQ(r.poses.size(), 3u) << r.run.output;
   EXPECT_LT(distance2d(r.poses[0], -18.0, 2.1), 0.3) << "held where it crashed until the respawn";
@@ -53,7 +55,7 @@ TEST(DrivingJourneys, CrashesOutOfBoundsAndACheckpointMoveLivesAndRespawns) {
 
 TEST(DrivingJourneys, DrivenWithThePedalsTheCarParksInLevel00AndWinsIt) {
   testing_support::TempDir data;
-  const Run r = play("drive_and_park_level00.txt", data);
+  const Journey r = play("drive_and_park_level00.txt", data);
   ASSERT_EQ(r.run.exitCode, 0) << r.run.output;
   ASSERT_EQ(r.poses.size(), 1u) << r.run.output;
   EXPECT_LT(distance2d(r.poses[0], 1.25, 29.45), 0.5) << "stopped square in the bay";

@@ -130,6 +130,31 @@ TEST(Driving, WithTheControlSwitchOffInputsDoNothing) {
   EXPECT_GT(w.travelled(s.at, s.facing).x, 1.0f) << "back on, the held controls drive";
 }
 
+TEST(Driving, TheKeyboardsBackKeyReversesFromAStandstillAndItsForwardKeyDrivesAgain) {
+  DrivingWorld w;
+  settle(w);
+  auto& keys = engine::Input::current();
+  keys.setKey(SDL_SCANCODE_UP, true);
+  w.seconds(1.5);
+  keys.setKey(SDL_SCANCODE_UP, false);
+  EXPECT_GT(w.car().speed(), 5.0f);
+  keys.setKey(SDL_SCANCODE_S, true);
+  w.seconds(0.3);
+  EXPECT_GE(w.car().targetGear(), 1) << "moving, the back key brakes";
+  EXPECT_GT(w.car().input().brake, 0.0f);
+  w.seconds(3.0);
+  EXPECT_EQ(w.car().targetGear(), -1) << "stopped, it engages reverse";
+  EXPECT_LT(w.car().speed(), -3.0f) << "and held on, drives backwards";
+  keys.setKey(SDL_SCANCODE_S, false);
+  keys.setKey(SDL_SCANCODE_W, true);
+  w.seconds(0.3);
+  EXPECT_EQ(w.car().targetGear(), -1) << "rolling back, the forward key brakes";
+  w.seconds(3.0);
+  EXPECT_GE(w.car().targetGear(), 1) << "stopped, it engages drive";
+  EXPECT_GT(w.car().speed(), 3.0f);
+  keys.setKey(SDL_SCANCODE_W, false);
+}
+
 TEST(Driving, TheSteeringAngleNarrowsWithSpeed) {
   struct Case {
     float threshold;  // km/h: the high-speed steering threshold

@@ -205,9 +205,10 @@ hud = [
                                            "reverseOn": "hud_gear_r_on", "reverseOff": "hud_gear_r_off"}]},
     button("Pause", [0, 0], [24, 24], [96, 96], "hud_pause", pivot=[0, 0], calls=[gp("PauseBtn")]),
     button("Settings", [0, 0], [136, 24], [96, 96], "icon_gear", pivot=[0, 0], calls=[("Canvas/SettingsPanel", "ActiveSwitch.Show", None)]),
-    image("CoinBox", [1, 0], [-24, 24], [230, 72], "pill", pivot=[1, 0], children=[
+    # Room for seven digits right of the coin icon.
+    image("CoinBox", [1, 0], [-24, 24], [262, 72], "pill", pivot=[1, 0], children=[
         image("CoinIcon", [0, 0.5], [12, 0], [52, 52], "coin", pivot=[0, 0.5]),
-        {"name": "HighScoreText", "components": [rect([1, 0.5], [-20, 0], [150, 60], [1, 0.5]), {"type": "Text", "text": "0", "fontSize": 36, "align": "right", "outline": 2}]},
+        {"name": "HighScoreText", "components": [rect([1, 0.5], [-18, 0], [172, 60], [1, 0.5]), {"type": "Text", "text": "0", "fontSize": 36, "align": "right", "outline": 2}]},
     ]),
     image("FlyingCoin", [0.5, 0.5], [0, 0], [56, 56], "coin", active=False),
     {"name": "Lifes", "components": [rect([1, 0], [-24, 110], [170, 50], [1, 0])], "children": [
@@ -215,7 +216,7 @@ hud = [
     image("ParkingGauge", [0.5, 0], [0, 24], [340, 34], "pill", pivot=[0.5, 0], children=[
         image("ParkingImage", [0.5, 0.5], [0, 0], [326, 22], "hud_fill", extra={"fillMethod": "horizontal", "fillAmount": 0})]),
     {"name": "ParkingPointImages", "components": [rect([0.5, 0], [0, 70], [260, 48], [0.5, 0])], "children": bay_marks},
-    button("CamToggle", [1, 0], [-270, 24], [72, 72], "hud_camera", pivot=[1, 0], calls=[(GC, "GamePlay.CameraToggle", None)],
+    button("CamToggle", [1, 0], [-300, 24], [72, 72], "hud_camera", pivot=[1, 0], calls=[(GC, "GamePlay.CameraToggle", None)],
            ) | {"children": [image("FollowMark", [1, 0], [0, 0], [30, 30], "hud_dot", pivot=[1, 0], active=False)]},
     settings_panel,
     *hidden_panels,
