@@ -146,8 +146,8 @@ PathPlanner::PathPlanner(const LevelMap& map, const CarShape& car) : map_(map), 
 bool PathPlanner::inLine(const Pose& centre, const Pose& bay) const {
   const glm::vec2 d = centre.point() - bay.point();
   const glm::vec2 axis = bay.forward();
-  return std::abs(glm::dot(d, leftOf(axis))) < 1.0f && std::abs(glm::dot(d, axis)) < 2.0f * car_.halfLength + 1.0f &&
-         std::abs(std::sin(centre.yaw - bay.yaw)) < 0.35f;
+  return std::abs(glm::dot(d, leftOf(axis))) < 0.6f && std::abs(glm::dot(d, axis)) < 2.0f * car_.halfLength + 1.0f &&
+         std::abs(std::sin(centre.yaw - bay.yaw)) < 0.25f;
 }
 
 bool PathPlanner::clear(const Pose& centre, const Pose& goal) const {
