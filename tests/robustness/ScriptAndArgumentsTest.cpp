@@ -23,6 +23,7 @@ struct BadLine {
   const char* what;
   const char* script;
   const char* expected;  // in the failure, after "script NAME:LINE: "
+  int line = 2;          // the comment is line 1
 };
 
 class BadScriptLines : public ::testing::TestWithParam<BadLine> {
@@ -49,16 +50,17 @@ class BadScriptLines : public ::testing::TestWithParam<BadLine> {
 TEST_P(BadScriptLines, FailTheRunAtTheirLineAndWriteNothing) {
   engine::ScriptRunner script(world->runtime(), 1.0f / 60.0f);
   engine::addScreenActions(script, world->ui(), world->graphics());
+  data.write("probe.txt", std::string("# a comment first\n") + GetParam().script + "\nquit\n");
   std::string error;
-  ASSERT_TRUE(script.parse(std::string("# a comment first\n") + GetParam().script + "\nquit\n", "probe.txt", error))
-      << error;
+  ASSERT_TRUE(script.load(data.file("probe.txt"), error)) << error;
   auto state = engine::ScriptRunner::State::Running;
   for (int frame = 0; frame < 10 && state == engine::ScriptRunner::State::Running; ++frame) {
     state = script.beforeFrame();
     if (state == engine::ScriptRunner::State::Running) world->frames(1);
   }
   ASSERT_EQ(state, engine::ScriptRunner::State::Failed) << "the line was taken";
-  EXPECT_EQ(script.failure().rfind("script probe.txt:2: ", 0), 0u) << script.failure();
+  const std::string at = "script " + data.file("probe.txt") + ":" + std::to_string(GetParam().line) + ": ";
+  EXPECT_EQ(script.failure().rfind(at, 0), 0u) << script.failure();
   EXPECT_NE(script.failure().find(GetParam().expected), std::string::npos) << script.failure();
   EXPECT_EQ(store->getInt("K"), 5);
   EXPECT_EQ(store->getFloat("F"), 0.5f);
@@ -74,6 +76,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"wait_scene_forever", "wait-scene MainMenu 1e300", "expected: wait-scene NAME MAX_SECONDS"},
                       BadLine{"wait_scene_no_limit", "wait-scene MainMenu -1", "expected: wait-scene NAME MAX_SECONDS"},
                       BadLine{"frames_forever", "frames 9223372036854775807", "expected: frames N"},
+                      BadLine{"tap_past_a_float", "tap 1e300 10", "expected: tap X Y"},
+                      BadLine{"pixel_far_off_the_screen", "frames 1\nexpect-pixel 1e30 1 0 0 0 255", "outside any screen", 3},
                       BadLine{"drag_forever", "drag 0 0 10 10 1e300", "expected: drag X1 Y1 X2 Y2 SECONDS"},
                       BadLine{"screenshot_before_the_first_frame", "screenshot /tmp/never.png", "no frame has been drawn yet"},
                       BadLine{"pixel_before_the_first_frame", "expect-pixel 1 1 0 0 0 255", "no frame has been drawn yet"}),

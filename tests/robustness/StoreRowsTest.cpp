@@ -91,3 +91,38 @@ TEST(StoreWrites, ThatNoNumberHoldsAreRefusedAndTheOldValueStays) {
 }
 
 }  // namespace
+
+namespace {
+
+// A file the fuzzer made: SQLite's quick check passes it, but its rows are out of key order, so a
+// lookup by key finds the wrong row. It is moved aside, and what still reads comes back.
+TEST(DamagedStore, IsMovedAsideAndEveryValueThatStillReadsIsRecovered) {
+  TempDir dir;
+  const auto crashes = std::filesystem::path(CARPARK_SOURCE_DIR) / "fuzz/crashes/store_opener";
+  const auto damaged = crashes / "crash-172128fd616541b099c9f023592dcbd98830937a";
+  ASSERT_TRUE(std::filesystem::exists(damaged));
+  std::filesystem::copy_file(damaged, dir.file("progress.db"));
+  engine::log::setEcho(false);
+  auto store = engine::ProgressStore::open(dir.str());
+  engine::log::setEcho(true);
+  const std::string line = engine::log::lines().back();
+  EXPECT_NE(line.find("row not in PRIMARY KEY order"), std::string::npos) << line;
+  EXPECT_NE(line.find("with 3 values recovered from it"), std::string::npos) << line;
+  EXPECT_EQ(store->getInt("MVCash"), 250);
+  EXPECT_EQ(store->getInt("CurrentLevel"), 3);
+  EXPECT_EQ(store->getFloat("AudioListenerValue"), 0.5f);
+  store->setInt("MVCash", 12345);
+  EXPECT_EQ(store->getInt("MVCash"), 12345);
+  int aside = 0;
+  for (const auto& e : std::filesystem::directory_iterator(dir.path())) {
+    const std::string name = e.path().filename().string();
+    if (name.find("progress.db.damaged-") == 0 && name.find("-wal") == std::string::npos &&
+        name.find("-shm") == std::string::npos) {
+      ++aside;
+      EXPECT_EQ(std::filesystem::file_size(e.path()), std::filesystem::file_size(damaged)) << "kept as it was";
+    }
+  }
+  EXPECT_EQ(aside, 1);
+}
+
+}  // namespace

@@ -1,5 +1,6 @@
 #include "engine/app/ScreenActions.hpp"
 
+#include <cmath>
 #include <memory>
 
 #include "engine/app/ScriptRunner.hpp"
@@ -12,6 +13,7 @@
 namespace engine {
 namespace {
 long long nextFinger = 1000;  // script fingers never collide with real touch ids of a run
+constexpr double maxCoordinate = 1e5;  // reference units: far off any screen, and whole pixels fit an int
 }
 
 void addScreenActions(ScriptRunner& script, UiSystem& ui, Graphics& graphics) {
@@ -106,6 +108,9 @@ void addScreenActions(ScriptRunner& script, UiSystem& ui, Graphics& graphics) {
       if (!ScriptRunner::parseNumber(args[static_cast<std::size_t>(i)], v[i])) {
         return ActionResult::fail("expected: expect-pixel X Y R G B TOLERANCE");
       }
+    }
+    if (std::fabs(v[0]) > maxCoordinate || std::fabs(v[1]) > maxCoordinate) {
+      return ActionResult::fail("the pixel is outside any screen");
     }
     const glm::vec2 at = glm::vec2(static_cast<float>(v[0]), static_cast<float>(v[1])) * ui.scale();
     glm::u8vec4 found;

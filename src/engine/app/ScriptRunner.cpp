@@ -170,7 +170,8 @@ bool ScriptRunner::parseNumber(const std::string& text, double& out) {
   try {
     std::size_t used = 0;
     out = std::stod(text, &used);
-    return used == text.size() && std::isfinite(out);
+    // Every number of a script ends up in a float, or in a wait bounded far below.
+    return used == text.size() && std::fabs(out) <= std::numeric_limits<float>::max();
   } catch (...) {
     return false;
   }
@@ -276,7 +277,7 @@ void ScriptRunner::addCoreActions() {
   });
   addAction("set-float", [](const std::string&, const std::vector<std::string>& args) {
     double v = 0;
-    if (args.size() != 2 || !parseNumber(args[1], v) || std::fabs(v) > std::numeric_limits<float>::max()) {
+    if (args.size() != 2 || !parseNumber(args[1], v)) {
       return ActionResult::fail("expected: set-float KEY NUMBER (a float's range)");
     }
     prefs::setFloat(args[0], static_cast<float>(v));

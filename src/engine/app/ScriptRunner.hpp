@@ -73,6 +73,7 @@ class ScriptRunner {
   GameObject* resolveControl(const std::string& text, std::string& why) const;
 
   // Helpers for action parsers.
+  // A number a float holds (no infinity, no NaN).
   static bool parseNumber(const std::string& text, double& out);
   static bool parseInt(const std::string& text, long long& out);
   // A finite number of seconds from 0 to maxWaitSeconds.

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <ctime>
 #include <filesystem>
@@ -31,6 +32,32 @@ std::string damagedName(const std::string& path) {
   return name;
 }
 
+// A row written by another program may hold anything: a kind other than ours, a text, a number
+// the type cannot hold. The row's value (kind in column `at`, value after it) as the type asked
+// for, or nothing with `why` set.
+std::optional<double> fitting(sqlite3_stmt* row, int at, bool wantFloat, std::string& why) {
+  const unsigned char* kindText = sqlite3_column_text(row, at);
+  const std::string kind = kindText ? reinterpret_cast<const char*>(kindText) : "";
+  const int type = sqlite3_column_type(row, at + 1);
+  const double value = sqlite3_column_double(row, at + 1);
+  const sqlite3_int64 whole = sqlite3_column_int64(row, at + 1);
+  if (kind != "int" && kind != "float") {
+    why = "has no kind of ours (" + (kindText ? "'" + kind + "'" : std::string("NULL")) + ")";
+  } else if (wantFloat != (kind == "float")) {
+    why = std::string("holds ") + (wantFloat ? "an integer, read as a float" : "a float, read as an integer");
+  } else if (type != SQLITE_INTEGER && type != SQLITE_FLOAT) {
+    why = "holds no number";
+  } else if (!wantFloat && (type != SQLITE_INTEGER || whole < std::numeric_limits<int>::min() ||
+                            whole > std::numeric_limits<int>::max())) {
+    why = "holds " + std::to_string(value) + ", not an integer from -2147483648 to 2147483647";
+  } else if (wantFloat && !(std::fabs(value) <= std::numeric_limits<float>::max())) {
+    why = "holds " + std::to_string(value) + ", out of a float's range";
+  } else {
+    return wantFloat ? value : static_cast<double>(whole);
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::unique_ptr<ProgressStore> ProgressStore::open(const std::string& dir) {
@@ -49,8 +76,17 @@ std::unique_ptr<ProgressStore> ProgressStore::open(const std::string& dir) {
       for (const char* suffix : {"-wal", "-shm"}) {
         if (fs::exists(path + suffix)) fs::rename(path + suffix, aside + suffix, ec);
       }
+      std::string whyNew;
+      const bool opened = store->openFile(path, whyNew);
+      if (!opened) {
+        store->close();
+        store->openFile(":memory:", whyNew);
+      }
+      const int recovered = store->recoverFrom(aside);
       log::error("progress store " + path + " could not be used (" + why + "); moved aside to " + aside +
-                 ", starting a new store");
+                 ", starting a new store" + (opened ? "" : " in memory for this run only") + " with " +
+                 std::to_string(recovered) + " values recovered from it");
+      return store;
     } else {
       log::error("progress store " + path + " could not be used (" + why + ") nor moved aside (" + ec.message() +
                  "); it is left untouched");
@@ -83,7 +119,9 @@ bool ProgressStore::openFile(const std::string& path, std::string& why) {
   // WAL with NORMAL sync survives a killed process with every returned write in place.
   if (!exec("PRAGMA journal_mode=WAL") || !exec("PRAGMA synchronous=NORMAL")) return false;
   sqlite3_stmt* check = nullptr;
-  if (sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check, nullptr) != SQLITE_OK) {
+  // The full check: a quick one passes files whose rows are out of key order, and a lookup by key
+  // in such a file finds the wrong row. The store is small, so the full check costs little.
+  if (sqlite3_prepare_v2(db_, "PRAGMA integrity_check", -1, &check, nullptr) != SQLITE_OK) {
     why = sqlite3_errmsg(db_);
     return false;
   }
@@ -117,43 +155,59 @@ void ProgressStore::close() {
 
 ProgressStore::~ProgressStore() { close(); }
 
-// A row written by another program may hold anything: a kind other than ours, a text, a
-// number the type cannot hold. Such a value is refused with an error line and reads as the
-// fallback; the file and every other key stay as they are.
+// A value that does not fit is refused with an error line and reads as the fallback; the file
+// and every other key stay as they are.
 std::optional<double> ProgressStore::readRow(const std::string& key, bool wantFloat) {
   if (!read_) return std::nullopt;
   sqlite3_reset(read_);
   sqlite3_bind_text(read_, 1, key.c_str(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
   const int rc = sqlite3_step(read_);
   std::optional<double> found;
-  auto refuse = [&](const std::string& why) {
-    log::error("progress store " + path_ + ": key '" + key + "' " + why + "; read as the default");
-  };
   if (rc == SQLITE_ROW) {
-    const unsigned char* kindText = sqlite3_column_text(read_, 0);
-    const std::string kind = kindText ? reinterpret_cast<const char*>(kindText) : "";
-    const int type = sqlite3_column_type(read_, 1);
-    const double value = sqlite3_column_double(read_, 1);
-    const sqlite3_int64 whole = sqlite3_column_int64(read_, 1);
-    if (kind != "int" && kind != "float") {
-      refuse("has no kind of ours (" + (kindText ? "'" + kind + "'" : std::string("NULL")) + ")");
-    } else if (wantFloat != (kind == "float")) {
-      refuse(std::string("holds ") + (wantFloat ? "an integer, read as a float" : "a float, read as an integer"));
-    } else if (type != SQLITE_INTEGER && type != SQLITE_FLOAT) {
-      refuse("holds no number");
-    } else if (!wantFloat && (type != SQLITE_INTEGER || whole < std::numeric_limits<int>::min() ||
-                              whole > std::numeric_limits<int>::max())) {
-      refuse("holds " + std::to_string(value) + ", not an integer from -2147483648 to 2147483647");
-    } else if (wantFloat && !(std::fabs(value) <= std::numeric_limits<float>::max())) {
-      refuse("holds " + std::to_string(value) + ", out of a float's range");
-    } else {
-      found = wantFloat ? value : static_cast<double>(whole);
-    }
+    std::string why;
+    found = fitting(read_, 0, wantFloat, why);
+    if (!found) log::error("progress store " + path_ + ": key '" + key + "' " + why + "; read as the default");
   } else if (rc != SQLITE_DONE) {
     log::error("progress store " + path_ + ": reading '" + key + "' failed: " + sqlite3_errmsg(db_));
   }
   sqlite3_reset(read_);
   return found;
+}
+
+int ProgressStore::recoverFrom(const std::string& damaged) {
+  // Read-only and immutable: the damaged file stays exactly as it was found.
+  sqlite3* db = nullptr;
+  sqlite3_stmt* rows = nullptr;
+  int recovered = 0;
+  std::string uri = "file:";
+  for (char c : damaged) {
+    if (c == '%' || c == '?' || c == '#') {
+      char escaped[4];
+      std::snprintf(escaped, sizeof escaped, "%%%02X", static_cast<unsigned char>(c));
+      uri += escaped;
+    } else {
+      uri += c;
+    }
+  }
+  uri += "?immutable=1";
+  if (sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK &&
+      sqlite3_prepare_v2(db, "SELECT key, kind, value FROM prefs", -1, &rows, nullptr) == SQLITE_OK) {
+    // The game keeps about a hundred keys: a file claiming far more is not worth a long start.
+    constexpr int maxRows = 10000;
+    for (int row = 0; row < maxRows && sqlite3_step(rows) == SQLITE_ROW; ++row) {
+      const unsigned char* key = sqlite3_column_text(rows, 0);
+      const unsigned char* kind = sqlite3_column_text(rows, 1);
+      const bool isFloat = kind && std::string(reinterpret_cast<const char*>(kind)) == "float";
+      std::string why;
+      const auto value = fitting(rows, 1, isFloat, why);
+      if (!key || !value) continue;
+      write(reinterpret_cast<const char*>(key), isFloat, *value);
+      ++recovered;
+    }
+  }
+  sqlite3_finalize(rows);
+  sqlite3_close(db);
+  return recovered;
 }
 
 int ProgressStore::getInt(const std::string& key, int fallback) {

@@ -1,5 +1,6 @@
 // The persistent key-value store of the player's progress, on SQLite. Every write is committed
-// before it returns; a damaged or unreadable file is moved aside and a new store begins.
+// before it returns; a damaged or unreadable file is moved aside and a new store begins with
+// every value that could still be read from it.
 #pragma once
 #include <memory>
 #include <optional>
@@ -32,6 +33,8 @@ class ProgressStore {
   void close();
   void write(const std::string& key, bool isFloat, double value);
   std::optional<double> readRow(const std::string& key, bool wantFloat);
+  // Copies every row of a damaged store that still reads and fits; how many.
+  int recoverFrom(const std::string& damaged);
 
   sqlite3* db_ = nullptr;
   sqlite3_stmt* read_ = nullptr;

@@ -1,0 +1,30 @@
+// A scene file as the loader gets it: parsed, built into objects with the engine's and the
+// game's component types, references resolved. Nothing wakes and nothing is drawn.
+#include <memory>
+
+#include "FuzzInputs.hpp"
+#include "GameTypes.hpp"
+#include "engine/app/App.hpp"
+#include "engine/core/Runtime.hpp"
+#include "engine/data/JsonText.hpp"
+#include "engine/data/ObjectBuilder.hpp"
+
+namespace fuzz {
+
+int objectBuilder(const std::uint8_t* data, std::size_t size) {
+  static const auto runtime = [] {
+    auto r = std::make_unique<engine::Runtime>(contentDir(), 1);
+    engine::registerEngineTypes(*r);
+    registerGameTypes(*r);
+    return r;
+  }();
+  try {
+    const auto file = engine::parseJson(std::string(reinterpret_cast<const char*>(data), size), "fuzz.json");
+    engine::LoadContext ctx(*runtime, runtime->templates(), "fuzz.json");
+    engine::buildObjects(file, ctx);
+  } catch (const engine::LoadError&) {
+  }
+  return 0;
+}
+
+}  // namespace fuzz
