@@ -29,6 +29,16 @@ store() {
   echo "$dir"
 }
 
+# What ./play adds when nothing needs building or installing: its checks before the game.
+"$root/scripts/build" carpark >/dev/null 2>&1
+checks=()
+for run in 1 2 3 4 5; do
+  began="$(date +%s.%N)"
+  "$root/scripts/build" carpark >/dev/null 2>&1
+  checks+=("$(awk -v a="$began" -v b="$(date +%s.%N)" 'BEGIN { printf "%.3f", b - a }')")
+done
+echo "play_overhead: $(printf '%s\n' "${checks[@]}" | median) s"
+
 floor="$(for run in 1 2 3 4 5; do "$build/bench/floor/bench_floor" | peakOf; done | median)"
 echo "floor_peak_memory: $floor MB (an EGL context, a framebuffer and one triangle)"
 
@@ -95,16 +105,6 @@ if [ ${#windowed[@]} -gt 0 ]; then
     echo "window_peak_memory_${pair%%:*}: $peak MB, $(above "$peak" "$windowFloor") MiB above the floor"
   done
 fi
-
-# What ./play adds when nothing needs building or installing: its checks before the game.
-"$root/scripts/build" carpark >/dev/null 2>&1
-checks=()
-for run in 1 2 3 4 5; do
-  began="$(date +%s.%N)"
-  "$root/scripts/build" carpark >/dev/null 2>&1
-  checks+=("$(awk -v a="$began" -v b="$(date +%s.%N)" 'BEGIN { printf "%.3f", b - a }')")
-done
-echo "play_overhead: $(printf '%s\n' "${checks[@]}" | median) s"
 
 # An empty frame with the main menu's passes: its camera, light and canvas, nothing else.
 empty="$work/empty-content"

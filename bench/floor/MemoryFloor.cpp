@@ -1,6 +1,6 @@
 // The memory floor of drawing on this machine: a GL ES 3.0 context, a 1280x720 framebuffer
 // and one triangle, through the game's own context code (EGL surfaceless, or a window with
-// --window). Prints "floor peak memory N MB" (VmHWM) after a few finished frames; what the game
+// --window). Prints "peak memory N MB" (VmHWM) after a few finished frames; what the game
 // holds above this is ours.
 #include "engine/render/GlFunctions.hpp"
 #include "engine/render/GraphicsContext.hpp"
@@ -69,6 +69,6 @@ int main(int argc, char** argv) {
     context->finish();
     context->present();
   }
-  std::printf("floor peak memory %f MB\n", peakMemoryMb());
+  std::printf("peak memory %f MB\n", peakMemoryMb());
   return 0;
 }
