@@ -13,6 +13,7 @@
 #include "engine/graphics/GraphicsTypes.hpp"
 #include "engine/sound/SoundTypes.hpp"
 #include "engine/ui/UiTypes.hpp"
+#include "engine/core/TypeRegistry.hpp"
 
 namespace {
 

@@ -18,6 +18,7 @@
 #include "vehicle/CarController.hpp"
 #include "vehicle/GearButton.hpp"
 #include "vehicle/MiniMap.hpp"
+#include "engine/core/TypeRegistry.hpp"
 
 using engine::GameObject;
 using engine::prefs::getFloat;

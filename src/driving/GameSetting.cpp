@@ -7,6 +7,7 @@
 #include "engine/store/ProgressStore.hpp"
 #include "engine/ui/Slider.hpp"
 #include "progress/Keys.hpp"
+#include "engine/core/TypeRegistry.hpp"
 
 #include <sstream>
 

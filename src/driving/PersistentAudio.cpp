@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.hpp"
 #include "engine/core/Runtime.hpp"
+#include "engine/core/TypeRegistry.hpp"
 
 namespace {
 std::map<std::string, engine::Ref<PersistentAudio>>& survivors() {

@@ -2,6 +2,7 @@
 
 #include "engine/core/Runtime.hpp"
 #include "engine/graphics/Graphics.hpp"
+#include "engine/core/TypeRegistry.hpp"
 
 using engine::Graphics;
 

@@ -5,6 +5,7 @@
 #include "effects/MusicAnalyzerFree.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/graphics/MeshRenderer.hpp"
+#include "engine/core/TypeRegistry.hpp"
 
 void GetColorFree::start() {
   analyzer = MusicAnalyzerFree::instance;

@@ -6,6 +6,7 @@
 #include "engine/core/Runtime.hpp"
 #include "engine/sound/Audio.hpp"
 #include "engine/sound/AudioSource.hpp"
+#include "engine/core/TypeRegistry.hpp"
 
 engine::Ref<MusicAnalyzerFree> MusicAnalyzerFree::instance;
 

@@ -7,6 +7,7 @@
 #include "frontend/StoredProgress.hpp"
 #include "monetisation/AdsManager.hpp"
 #include "progress/Keys.hpp"
+#include "engine/core/TypeRegistry.hpp"
 
 using engine::prefs::getInt;
 using engine::prefs::setFloat;

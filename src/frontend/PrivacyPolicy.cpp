@@ -3,6 +3,7 @@
 #include "engine/core/Runtime.hpp"
 #include "engine/core/Url.hpp"
 #include "engine/store/ProgressStore.hpp"
+#include "engine/core/TypeRegistry.hpp"
 
 int PrivacyPolicy::GetPolicyValue() { return engine::prefs::getInt(isPolicy, 0); }
 

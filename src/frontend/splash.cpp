@@ -1,6 +1,7 @@
 #include "frontend/splash.hpp"
 
 #include "engine/core/Runtime.hpp"
+#include "engine/core/TypeRegistry.hpp"
 
 void splash::start() { invoke("loadlevel", time); }
 

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "RuntimeFixture.hpp"
+#include "engine/core/TypeRegistry.hpp"
 
 using namespace core_test;
 using engine::GameObject;

@@ -1,5 +1,6 @@
 // What scene and template files can say, and how a faulty one is refused.
 #include "RuntimeFixture.hpp"
+#include "engine/core/TypeRegistry.hpp"
 
 using namespace core_test;
 

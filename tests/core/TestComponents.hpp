@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Runtime.hpp"
+#include "engine/core/TypeRegistry.hpp"
 
 namespace core_test {
 

@@ -8,6 +8,7 @@
 #include "engine/dynamics/Physics.hpp"
 #include "engine/dynamics/Rigidbody.hpp"
 #include "support/TempDir.hpp"
+#include "engine/core/TypeRegistry.hpp"
 
 namespace {
 

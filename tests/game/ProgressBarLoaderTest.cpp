@@ -6,6 +6,7 @@
 #include "engine/ui/UiTypes.hpp"
 #include "frontend/LoadLevelWithRealProgressBar.hpp"
 #include "support/TempDir.hpp"
+#include "engine/core/TypeRegistry.hpp"
 
 namespace {
 

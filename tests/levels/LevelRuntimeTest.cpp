@@ -25,6 +25,7 @@
 #include "engine/ui/UiSystem.hpp"
 #include "engine/ui/UiTypes.hpp"
 #include "support/TempDir.hpp"
+#include "engine/core/TypeRegistry.hpp"
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include "engine/core/Runtime.hpp"
 #include "engine/store/ProgressStore.hpp"
 #include "engine/ui/Button.hpp"
+#include "engine/core/TypeRegistry.hpp"
 #include "engine/ui/UiSystem.hpp"
 
 namespace engine {

@@ -5,6 +5,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/Runtime.hpp"
+#include "engine/core/TypeRegistry.hpp"
 
 namespace engine {
 

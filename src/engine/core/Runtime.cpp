@@ -4,9 +4,15 @@
 #include <cmath>
 
 #include "engine/core/Log.hpp"
+#include "engine/core/TypeRegistry.hpp"
 #include "engine/data/ObjectBuilder.hpp"
+#include "engine/data/Template.hpp"
 
 namespace engine {
+
+struct SceneData {
+  nlohmann::json json;
+};
 
 int Random::range(int min, int maxExclusive) {
   if (maxExclusive <= min) return min;
@@ -19,7 +25,15 @@ float Random::range(float min, float max) {
 }
 
 Runtime::Runtime(std::string contentDir, std::uint64_t seed)
-    : contentDir_(std::move(contentDir)), templates_(*this), random_(seed) {}
+    : contentDir_(std::move(contentDir)),
+      types_(std::make_unique<TypeRegistry>()),
+      templates_(std::make_unique<TemplateLibrary>(*this)),
+      random_(seed) {}
+
+const TypeInfo& Runtime::typeInfo(std::type_index type) const {
+  if (const TypeInfo* info = types_->find(type)) return *info;
+  throw std::logic_error(std::string("component type not registered: ") + type.name());
+}
 
 Runtime::~Runtime() {
   // Objects go without hooks: the systems they would call may already be gone.
@@ -86,7 +100,7 @@ bool Runtime::loadSceneNow(const std::string& name) {
     return false;
   }
   try {
-    replaceScene(name, index, readJsonFile(contentPath("scenes/" + name + ".json")));
+    replaceScene(name, index, SceneData{readJsonFile(contentPath("scenes/" + name + ".json"))});
     return true;
   } catch (const LoadError& e) {
     log::error(e.what());
@@ -94,12 +108,12 @@ bool Runtime::loadSceneNow(const std::string& name) {
   }
 }
 
-std::vector<std::shared_ptr<GameObject>> Runtime::buildScene(const std::string& name, const nlohmann::json& data) {
-  LoadContext ctx(*this, templates_, contentPath("scenes/" + name + ".json"));
-  return buildObjects(data, ctx);
+std::vector<std::shared_ptr<GameObject>> Runtime::buildScene(const std::string& name, const SceneData& data) {
+  LoadContext ctx(*this, *templates_, contentPath("scenes/" + name + ".json"));
+  return buildObjects(data.json, ctx);
 }
 
-void Runtime::replaceScene(const std::string& name, int index, const nlohmann::json& data) {
+void Runtime::replaceScene(const std::string& name, int index, const SceneData& data) {
   auto roots = buildScene(name, data);  // a refused file leaves the current scene running
   for (auto& root : std::vector(sceneRoots_)) removeTree(*root, true);
   sceneRoots_.clear();
@@ -136,7 +150,7 @@ GameObject& Runtime::instantiate(const Template& tmpl, GameObject* parent) {
 
 GameObject& Runtime::instantiate(const Template& tmpl, const glm::vec3& position, const glm::quat& rotation,
                                  GameObject* parent) {
-  LoadContext ctx(*this, templates_, tmpl.file);
+  LoadContext ctx(*this, *templates_, tmpl.file);
   auto object = buildObjects(tmpl.root, ctx).front();  // checked when the template was loaded
   object->setName(tmpl.name + "(Clone)");
   object->localPosition = position;
@@ -452,13 +466,13 @@ void Runtime::advanceAsync() {
   try {
     switch (load->stage_) {
       case 0:  // read the file
-        load->data_ = readJsonFile(file);
+        load->data_ = std::make_shared<const SceneData>(SceneData{readJsonFile(file)});
         load->progress_ = 0.45f;
         load->stage_ = 1;
         break;
       case 1: {  // check it by a trial build, so activation cannot fail
-        LoadContext ctx(*this, templates_, file);
-        buildObjects(load->data_, ctx);
+        LoadContext ctx(*this, *templates_, file);
+        buildObjects(load->data_->json, ctx);
         load->progress_ = 0.9f;
         load->stage_ = 2;
         break;
@@ -466,7 +480,7 @@ void Runtime::advanceAsync() {
       default:
         if (!load->allowSceneActivation) break;
         asyncLoad_.reset();
-        replaceScene(name, load->index_, load->data_);
+        replaceScene(name, load->index_, *load->data_);
         load->done_ = true;
         load->progress_ = 1.0f;
         break;

@@ -4,18 +4,24 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <string_view>
+#include <typeindex>
 #include <vector>
 
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/GameObject.hpp"
-#include "engine/core/TypeRegistry.hpp"
-#include "engine/data/Template.hpp"
 
 namespace engine {
+
+class TypeRegistry;
+struct TypeInfo;
+struct Template;
+class TemplateLibrary;
+struct SceneData;  // a scene file's data, private to the runtime
 
 struct Time {
   double time = 0.0;             // scaled game seconds since start
@@ -53,7 +59,7 @@ class AsyncLoad {
   int stage_ = 0;
   float progress_ = 0.0f;
   bool done_ = false;
-  nlohmann::json data_;
+  std::shared_ptr<const SceneData> data_;  // the file as read, until it is built
 };
 
 // Engine facilities outside the core (physics, drawing, sound) join the frame through this.
@@ -75,9 +81,13 @@ class Runtime {
   Runtime(const Runtime&) = delete;
   Runtime& operator=(const Runtime&) = delete;
 
-  TypeRegistry& types() { return types_; }
-  const TypeRegistry& types() const { return types_; }
-  TemplateLibrary& templates() { return templates_; }
+  // Declared in engine/core/TypeRegistry.hpp and engine/data/Template.hpp: include them where
+  // types are registered or templates read.
+  TypeRegistry& types() { return *types_; }
+  const TypeRegistry& types() const { return *types_; }
+  TemplateLibrary& templates() { return *templates_; }
+  // The registered type behind a C++ component type; throws std::logic_error when there is none.
+  const TypeInfo& typeInfo(std::type_index type) const;
   std::string contentPath(const std::string& relative) const { return contentDir_ + "/" + relative; }
   const std::string& contentDir() const { return contentDir_; }
   Time& time() { return time_; }
@@ -166,14 +176,14 @@ class Runtime {
   void endOfFrame();
   void advanceAsync();
   void finishRemovals();
-  void replaceScene(const std::string& name, int index, const nlohmann::json& data);
-  std::vector<std::shared_ptr<GameObject>> buildScene(const std::string& name, const nlohmann::json& data);
+  void replaceScene(const std::string& name, int index, const SceneData& data);
+  std::vector<std::shared_ptr<GameObject>> buildScene(const std::string& name, const SceneData& data);
   int indexOf(const std::string& name) const;
   void removeTree(GameObject& object, bool unloading);
 
   std::string contentDir_;
-  TypeRegistry types_;
-  TemplateLibrary templates_;
+  std::unique_ptr<TypeRegistry> types_;
+  std::unique_ptr<TemplateLibrary> templates_;
   Time time_;
   Random random_;
   std::vector<System*> systems_;
@@ -202,7 +212,7 @@ namespace engine {
 template <class T>
 T& GameObject::addComponent() {
   auto component = std::make_shared<T>();
-  addComponent(component, runtime_->types().of<T>());
+  addComponent(component, runtime_->typeInfo(typeid(T)));
   return *component;
 }
 }  // namespace engine

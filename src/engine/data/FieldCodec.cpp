@@ -2,6 +2,7 @@
 
 #include "engine/core/Runtime.hpp"
 #include "engine/data/JsonText.hpp"
+#include "engine/core/TypeRegistry.hpp"
 
 namespace engine {
 

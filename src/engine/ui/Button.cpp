@@ -1,6 +1,7 @@
 #include "engine/ui/Button.hpp"
 
 #include "engine/core/Runtime.hpp"
+#include "engine/core/TypeRegistry.hpp"
 
 namespace engine {
 

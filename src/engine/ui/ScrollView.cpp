@@ -5,6 +5,7 @@
 
 #include "engine/core/Runtime.hpp"
 #include "engine/ui/RectTransform.hpp"
+#include "engine/core/TypeRegistry.hpp"
 
 namespace engine {
 

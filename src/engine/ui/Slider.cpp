@@ -6,6 +6,7 @@
 #include "engine/core/Runtime.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/UiPaint.hpp"
+#include "engine/core/TypeRegistry.hpp"
 
 namespace engine {
 

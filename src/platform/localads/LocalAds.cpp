@@ -6,6 +6,7 @@
 #include "platform/localads/AdOverlay.hpp"
 #include "platform/localads/LocalKovraAds.hpp"
 #include "platform/localads/LocalZeltoAds.hpp"
+#include "engine/core/TypeRegistry.hpp"
 
 namespace platform::localads {
 
