@@ -32,11 +32,11 @@ void Camera_SuperHexagon::pushParameters(int width, int height) {
   m.setFloat("_PositionX", center.x);
   m.setFloat("_PositionY", center.y);
   m.setFloat("_Radius", Radius);
-  m.setFloat("_BorderSize", _BorderSize);
-  m.setColor("_BorderColor", _BorderColor);
-  m.setColor("_HexaColor", _HexaColor);
-  m.setFloat("_AlphaHexa", _AlphaHexa);
-  m.setFloat("_SpotSize", _SpotSize);
+  m.setFloat("_BorderSize", borderSize);
+  m.setColor("_BorderColor", borderColor);
+  m.setColor("_HexaColor", hexaColor);
+  m.setFloat("_AlphaHexa", alphaHexa);
+  m.setFloat("_SpotSize", spotSize);
   m.setVector("_ScreenResolution", {static_cast<float>(width), static_cast<float>(height), 0.0f, 0.0f});
 }
 
@@ -53,12 +53,12 @@ void Camera_SuperHexagon::onRenderImage(engine::gfx::Renderer& renderer, const e
 
 void Camera_SuperHexagon::describe(engine::TypeRegistry& types) {
   types.add<Camera_SuperHexagon>("Camera_SuperHexagon")
-      .field("_AlphaHexa", &Camera_SuperHexagon::_AlphaHexa)
+      .field("_AlphaHexa", &Camera_SuperHexagon::alphaHexa)
       .field("HexaSize", &Camera_SuperHexagon::HexaSize)
-      .field("_BorderSize", &Camera_SuperHexagon::_BorderSize)
-      .field("_BorderColor", &Camera_SuperHexagon::_BorderColor)
-      .field("_HexaColor", &Camera_SuperHexagon::_HexaColor)
-      .field("_SpotSize", &Camera_SuperHexagon::_SpotSize)
+      .field("_BorderSize", &Camera_SuperHexagon::borderSize)
+      .field("_BorderColor", &Camera_SuperHexagon::borderColor)
+      .field("_HexaColor", &Camera_SuperHexagon::hexaColor)
+      .field("_SpotSize", &Camera_SuperHexagon::spotSize)
       .field("center", &Camera_SuperHexagon::center)
       .field("Radius", &Camera_SuperHexagon::Radius);
 }

@@ -18,12 +18,12 @@ class TypeRegistry;
 class Camera_SuperHexagon : public engine::Component, public engine::ImageEffect {
  public:
   std::shared_ptr<engine::gfx::Shader> SCShader;
-  float _AlphaHexa = 1.0f;  // 0 to 1
+  float alphaHexa = 1.0f;  // 0 to 1
   float HexaSize = 2.5f;    // 0.2 to 10
-  float _BorderSize = 1.0f;
-  glm::vec4 _BorderColor{0.75f, 0.75f, 1.0f, 1.0f};
-  glm::vec4 _HexaColor{0.0f, 0.5f, 1.0f, 1.0f};
-  float _SpotSize = 2.5f;
+  float borderSize = 1.0f;
+  glm::vec4 borderColor{0.75f, 0.75f, 1.0f, 1.0f};
+  glm::vec4 hexaColor{0.0f, 0.5f, 1.0f, 1.0f};
+  float spotSize = 2.5f;
   glm::vec2 center{0.5f, 0.5f};
   float Radius = 0.25f;
 
