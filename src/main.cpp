@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "DrivingScriptActions.hpp"
 #include "GameTypes.hpp"
 #include "autopilot/AutopilotScriptActions.hpp"
 #include "engine/app/App.hpp"
@@ -11,7 +12,6 @@
 #include "platform/localads/LocalAds.hpp"
 #include "platform/localads/LocalKovraAds.hpp"
 #include "platform/localads/LocalZeltoAds.hpp"
-#include "vehicle/DrivingScriptActions.hpp"
 
 int main(int argc, char** argv) {
   engine::AppOptions options;

@@ -5,7 +5,7 @@
 #include <sstream>
 
 #include "engine/app/ScriptRunner.hpp"
-#include "vehicle/DrivingScriptActions.hpp"
+#include "DrivingScriptActions.hpp"
 #include "vehicle/SteeringWheelControl.hpp"
 
 using namespace vehicle_test;

@@ -1,6 +1,6 @@
 // The driving script actions. Depends on the script runner, the UI system, the touch controls
 // and the car controller.
-#include "vehicle/DrivingScriptActions.hpp"
+#include "DrivingScriptActions.hpp"
 
 #include <cstdio>
 #include <map>

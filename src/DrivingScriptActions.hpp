@@ -1,4 +1,5 @@
-// Script actions for driving in headless runs: holding and releasing the on-screen controls
+// The game's script actions for driving in headless runs, kept on the game side so that the
+// vehicle package knows nothing of the runner: holding and releasing the on-screen controls
 // through the same path as a finger, turning the on-screen wheel, reading a car's pose and
 // putting a car somewhere. Depends on the script runner, the UI system and the car controller.
 #pragma once
