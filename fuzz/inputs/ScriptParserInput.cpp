@@ -8,7 +8,7 @@
 #include "engine/app/ScreenActions.hpp"
 #include "engine/app/ScriptRunner.hpp"
 #include "engine/store/ProgressStore.hpp"
-#include "vehicle/DrivingScriptActions.hpp"
+#include "DrivingScriptActions.hpp"
 
 namespace fuzz {
 

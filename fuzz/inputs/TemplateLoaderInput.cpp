@@ -9,6 +9,7 @@
 #include "engine/app/App.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/data/Template.hpp"
+#include "engine/core/TypeRegistry.hpp"
 
 namespace fuzz {
 
