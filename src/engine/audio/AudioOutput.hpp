@@ -5,9 +5,9 @@
 namespace engine::audio {
 
 class AudioOutput {
-public:
-    virtual ~AudioOutput() = default;
-    virtual void write(const float* stereo, int frames) = 0;
+ public:
+  virtual ~AudioOutput() = default;
+  virtual void write(const float* stereo, int frames) = 0;
 };
 
-} // namespace engine::audio
+}  // namespace engine::audio

@@ -12,21 +12,21 @@
 namespace engine::audio {
 
 class ClipLibrary {
-public:
-    // Synthesises every valid clip of the file, replacing clips of the same name. Each bad clip
-    // adds a line to `error` naming the file, the clip and the field; the others still load.
-    // True when the file was read and every clip in it was valid.
-    bool loadRecipes(const std::string& path, std::string& error);
-    // The same from text; `origin` names it in errors.
-    bool loadRecipeText(const std::string& text, const std::string& origin, std::string& error);
+ public:
+  // Synthesises every valid clip of the file, replacing clips of the same name. Each bad clip
+  // adds a line to `error` naming the file, the clip and the field; the others still load.
+  // True when the file was read and every clip in it was valid.
+  bool loadRecipes(const std::string& path, std::string& error);
+  // The same from text; `origin` names it in errors.
+  bool loadRecipeText(const std::string& text, const std::string& origin, std::string& error);
 
-    // The clip, or nullptr when there is none of that name.
-    std::shared_ptr<const Clip> find(const std::string& name) const;
-    // Sorted.
-    std::vector<std::string> names() const;
+  // The clip, or nullptr when there is none of that name.
+  std::shared_ptr<const Clip> find(const std::string& name) const;
+  // Sorted.
+  std::vector<std::string> names() const;
 
-private:
-    std::map<std::string, std::shared_ptr<const Clip>> clips_;
+ private:
+  std::map<std::string, std::shared_ptr<const Clip>> clips_;
 };
 
-} // namespace engine::audio
+}  // namespace engine::audio

@@ -34,68 +34,67 @@ enum class Wave { Sine, Square, Saw, Triangle, Noise };
 enum class FilterType { None, Lowpass, Highpass, Bandpass };
 
 struct Curve {
-    std::vector<std::pair<double, double>> points{{0.0, 1.0}};
+  std::vector<std::pair<double, double>> points{{0.0, 1.0}};
 
-    double at(double t) const;
-    bool constant() const;
-    void scale(double timeFactor, double valueFactor);
+  double at(double t) const;
+  bool constant() const;
+  void scale(double timeFactor, double valueFactor);
 };
 
 struct Adsr {
-    double attack = 0.005;
-    double decay = 0.0;
-    double sustain = 1.0;
-    double release = 0.01;
+  double attack = 0.005;
+  double decay = 0.0;
+  double sustain = 1.0;
+  double release = 0.01;
 };
 
 struct Filter {
-    FilterType type = FilterType::None;
-    Curve cutoff;
-    double q = 0.707;
+  FilterType type = FilterType::None;
+  Curve cutoff;
+  double q = 0.707;
 };
 
 struct Voice {
-    Wave wave = Wave::Sine;
-    double gain = 1.0;
-    double pan = 0.0;
-    Adsr adsr;
-    Curve pitch;
-    double tremoloRate = 0.0;
-    double tremoloDepth = 0.0;
-    Filter filter;
+  Wave wave = Wave::Sine;
+  double gain = 1.0;
+  double pan = 0.0;
+  Adsr adsr;
+  Curve pitch;
+  double tremoloRate = 0.0;
+  double tremoloDepth = 0.0;
+  Filter filter;
 };
 
 // One sounding note: seconds from the clip start, gate length in seconds, frequency in Hz.
 struct Note {
-    double start = 0.0;
-    double length = 0.0;
-    double freq = 0.0;
+  double start = 0.0;
+  double length = 0.0;
+  double freq = 0.0;
 };
 
 // A layer is a part with a single note; a track is a part with a sequence of them.
 struct Part {
-    Voice voice;
-    std::vector<Note> notes;
+  Voice voice;
+  std::vector<Note> notes;
 };
 
 // Fully resolved: times in seconds, frequencies in Hz, pitch and stretch already applied.
 struct ClipRecipe {
-    std::string name;
-    int channels = 1;
-    double duration = 0.0;
-    bool loop = false;
-    std::uint32_t seed = 1;
-    double gain = 1.0;
-    std::optional<double> normalize;
-    std::vector<Part> parts;
+  std::string name;
+  int channels = 1;
+  double duration = 0.0;
+  bool loop = false;
+  std::uint32_t seed = 1;
+  double gain = 1.0;
+  std::optional<double> normalize;
+  std::vector<Part> parts;
 };
 
 // Parses a recipe file's text. Every valid clip lands in `out`, even when others fail; each
 // failure adds a line to `error` naming the origin, the clip and the field. True when none failed.
-bool parseRecipes(const std::string& text, const std::string& origin, std::vector<ClipRecipe>& out,
-                  std::string& error);
+bool parseRecipes(const std::string& text, const std::string& origin, std::vector<ClipRecipe>& out, std::string& error);
 
 // Frequency of a note name such as "A4" (440), "F#3" or "Bb2"; nullopt when it is not one.
 std::optional<double> noteFrequency(const std::string& name);
 
-} // namespace engine::audio
+}  // namespace engine::audio

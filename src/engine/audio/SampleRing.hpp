@@ -7,24 +7,24 @@
 namespace engine::audio {
 
 class SampleRing {
-public:
-    explicit SampleRing(int capacityFrames);
+ public:
+  explicit SampleRing(int capacityFrames);
 
-    int size() const { return size_; }
+  int size() const { return size_; }
 
-    // Appends interleaved stereo frames (silence when `stereo` is null). When full, the oldest
-    // frames are dropped; returns how many were.
-    int push(const float* stereo, int frames);
-    // Moves up to `frames` of the oldest frames into `stereo`; returns how many it moved.
-    int pop(float* stereo, int frames);
-    // The newest `count` samples of channel 0 or 1, most recent last; missing ones read as 0.
-    void latest(float* out, int count, int channel) const;
+  // Appends interleaved stereo frames (silence when `stereo` is null). When full, the oldest
+  // frames are dropped; returns how many were.
+  int push(const float* stereo, int frames);
+  // Moves up to `frames` of the oldest frames into `stereo`; returns how many it moved.
+  int pop(float* stereo, int frames);
+  // The newest `count` samples of channel 0 or 1, most recent last; missing ones read as 0.
+  void latest(float* out, int count, int channel) const;
 
-private:
-    std::vector<float> data_;
-    int capacity_;
-    int head_ = 0; // oldest frame
-    int size_ = 0;
+ private:
+  std::vector<float> data_;
+  int capacity_;
+  int head_ = 0;  // oldest frame
+  int size_ = 0;
 };
 
-} // namespace engine::audio
+}  // namespace engine::audio

@@ -16,4 +16,4 @@ Clip synthesize(const ClipRecipe& recipe);
 // included); the clips come back in the order of the recipes and equal synthesize()'s.
 std::vector<Clip> synthesizeAll(const std::vector<ClipRecipe>& recipes, unsigned threads);
 
-} // namespace engine::audio
+}  // namespace engine::audio
