@@ -133,6 +133,7 @@ TEST_F(PlayerCar, ACheckpointMovesTheRespawnPointAddsALifeAndFiresOnce) {
     frames(2);
     engine::GameObject& checkpoint = tagged("life");
     engine::GameObject& respawn = checkpoint.child(0);
+    const std::string checkpointName = checkpoint.name();
     const glm::vec3 respawnAt = respawn.position();
     placeCar(checkpoint.position(), 0.0f);
     frames(3);
@@ -142,7 +143,7 @@ TEST_F(PlayerCar, ACheckpointMovesTheRespawnPointAddsALifeAndFiresOnce) {
     EXPECT_TRUE(playing("life"));
     EXPECT_EQ(litLives(), c.after + 1);
     seconds(1.05f);
-    EXPECT_TRUE(checkpoint.removed() || !runtime->find(checkpoint.name())) << "gone a second later";
+    EXPECT_EQ(runtime->find(checkpointName), nullptr) << "gone a second later";  // `checkpoint` is freed by now
     EXPECT_EQ(&player().CurrentSpawnPosition.require(), &respawn);
     crashIntoCone();
     if (c.after == 0) continue;
