@@ -42,7 +42,8 @@ bool AudioDevice::openDevice() {
 
 namespace {
 // ALSA's library writes its failures straight to the terminal, several lines of them when
-// there is no sound card; where the kernel lists none, SDL is kept from trying it.
+// there is no sound card (sndio and JACK go through it too); where the kernel lists none, only
+// the sound servers are tried.
 bool alsaHasCard() {
   std::ifstream cards("/proc/asound/cards");
   std::string first;
@@ -54,7 +55,7 @@ bool AudioDevice::open() {
   if (tried_) return device_ != 0;
   tried_ = true;
   if (!SDL_getenv("SDL_AUDIODRIVER") && !SDL_GetHint(SDL_HINT_AUDIODRIVER) && !alsaHasCard())
-    SDL_SetHint(SDL_HINT_AUDIODRIVER, "pipewire,pulseaudio,jack,sndio");
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, "pipewire,pulseaudio");
   if (SDL_WasInit(SDL_INIT_AUDIO) == 0) ownsSubsystem_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
   if (openDevice()) return true;
   // A machine without sound fails to open and SDL does not fall back by itself.
