@@ -18,6 +18,8 @@ template <class T>
 class TypeBuilder;
 }
 
+class AdsManager;
+
 class GamePlay : public DisplaySettings {
  public:
   static engine::Ref<GamePlay> GP;
@@ -51,7 +53,6 @@ class GamePlay : public DisplaySettings {
   engine::Ref<engine::GameObject> freecashVP, VideoNotPanel, VideoPanel, VideoPanel2xCash, rateuspanel;
   std::string storePageUrl;  // the game's page in the store, opened by the rate prompt
 
-  static constexpr int lastLevel = 29;
   static constexpr int levelCoins = 200;
   static constexpr int videoCoins = 200;
 
@@ -118,6 +119,8 @@ class GamePlay : public DisplaySettings {
   void setPaused(bool paused);
   // "CurrentLevel" raised by one unless it is the last level; "LockLevels" follows it up.
   void advanceLevel();
+  // Writes the offer's reward kind and asks the ads manager for the video, or says none is there.
+  void requestVideo(int rw, bool logKind, void (AdsManager::*entry)());
   glm::vec2 DefaultDollerPosition{0.0f};
   int camindex = 0;
   engine::Ref<engine::GameObject> drivenCar_;

@@ -100,7 +100,7 @@ void GamePlay::BodyShopbtn() { runtime().loadScene("CarSelection"); }
 
 void GamePlay::advanceLevel() {
   const int level = getInt(progress::CurrentLevel);
-  if (level == lastLevel) return;
+  if (level == progress::lastLevelIndex) return;
   setInt(progress::CurrentLevel, level + 1);
   engine::log::info(std::to_string(level + 1));
   if (getInt(progress::LockLevels) < level + 1) setInt(progress::LockLevels, level + 1);
@@ -124,34 +124,19 @@ void GamePlay::RateUS() {
   engine::openUrl(storePageUrl);
 }
 
-void GamePlay::ShowRewardedVideo(int rw) {
+void GamePlay::requestVideo(int rw, bool logKind, void (AdsManager::*entry)()) {
   setInt(progress::Reward, rw);
+  if (logKind) engine::log::info(std::to_string(getInt(progress::Reward)));
   if (AdsManager* ads = AdsManager::instance.get()) {
-    ads->ShowVideoGiveCashGP();
+    (ads->*entry)();
   } else {
     VideoAdNotAvailable();  // no ads manager in this run: the offer says so and carries on
   }
 }
 
-void GamePlay::ShowRewardedVideoSkip(int rw) {
-  setInt(progress::Reward, rw);
-  engine::log::info(std::to_string(getInt(progress::Reward)));
-  if (AdsManager* ads = AdsManager::instance.get()) {
-    ads->ShowVideoSkiThisLevel();
-  } else {
-    VideoAdNotAvailable();  // no ads manager in this run: the offer says so and carries on
-  }
-}
-
-void GamePlay::ShowRewardedVideo2x(int rw) {
-  setInt(progress::Reward, rw);
-  engine::log::info(std::to_string(getInt(progress::Reward)));
-  if (AdsManager* ads = AdsManager::instance.get()) {
-    ads->ShowVideoGiveCashGP2x();
-  } else {
-    VideoAdNotAvailable();  // no ads manager in this run: the offer says so and carries on
-  }
-}
+void GamePlay::ShowRewardedVideo(int rw) { requestVideo(rw, false, &AdsManager::ShowVideoGiveCashGP); }
+void GamePlay::ShowRewardedVideoSkip(int rw) { requestVideo(rw, true, &AdsManager::ShowVideoSkiThisLevel); }
+void GamePlay::ShowRewardedVideo2x(int rw) { requestVideo(rw, true, &AdsManager::ShowVideoGiveCashGP2x); }
 
 void GamePlay::RewardeResult() {
   VideoPanel->setActive(false);

@@ -20,7 +20,6 @@ using engine::prefs::setInt;
 
 namespace {
 constexpr const char* screen = "CarSelection";
-constexpr int lastLevel = 29;
 }  // namespace
 
 engine::Ref<CarSelection> CarSelection::instance;
@@ -147,7 +146,7 @@ void CarSelection::SelectedLevel(int ui) {
   }
   if (!ownedOnShow("driving it")) return;
   // The driving scene builds whatever level is stored: never one the player has not unlocked.
-  const int unlocked = frontend::readLockLevels(lastLevel, screen);
+  const int unlocked = frontend::readLockLevels(progress::lastLevelIndex, screen);
   const int level = getInt(progress::CurrentLevel);
   if (level < 0 || level > unlocked) {
     engine::log::error(std::string(screen) + ": stored \"CurrentLevel\" " + std::to_string(level) +

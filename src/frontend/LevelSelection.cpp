@@ -19,7 +19,6 @@ using engine::prefs::setInt;
 
 namespace {
 constexpr const char* screen = "LevelSelection";
-constexpr int lastLevel = 29;
 }  // namespace
 
 engine::Ref<LevelSelection> LevelSelection::instane;
@@ -41,7 +40,7 @@ void LevelSelection::start() {
 
 int LevelSelection::storedLockLevels() const {
   // Never beyond the list: a stored 1000 unlocks every button there is and addresses no other.
-  return frontend::readLockLevels(std::min(lastLevel, static_cast<int>(Buttons_Levels.size()) - 1), screen);
+  return frontend::readLockLevels(std::min(progress::lastLevelIndex, static_cast<int>(Buttons_Levels.size()) - 1), screen);
 }
 
 void LevelSelection::refreshLevelButtons() {
@@ -52,7 +51,7 @@ void LevelSelection::refreshLevelButtons() {
     entry.child(1).setActive(false);
     entry.child(2).setActive(false);
   }
-  if (unlockLevels <= lastLevel - 1 && unlockLevels + 1 < static_cast<int>(Buttons_Levels.size())) {
+  if (unlockLevels <= progress::lastLevelIndex - 1 && unlockLevels + 1 < static_cast<int>(Buttons_Levels.size())) {
     engine::at(Buttons_Levels, unlockLevels + 1, "Buttons_Levels")->child(2).setActive(true);
   }
 }
@@ -131,7 +130,7 @@ void LevelSelection::ShowRewardedVideoFreeCash(int rw) { requestVideo(rw, &AdsMa
 
 void LevelSelection::RewardSettings() {
   const int unlocked = storedLockLevels();
-  if (unlocked <= lastLevel - 1) setInt(progress::LockLevels, unlocked + 1);
+  if (unlocked <= progress::lastLevelIndex - 1) setInt(progress::LockLevels, unlocked + 1);
   refreshLevelButtons();
 }
 

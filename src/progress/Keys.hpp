@@ -26,6 +26,9 @@ inline constexpr const char* RateUS = "RateUS";
 inline constexpr const char* Ads = "ads";
 inline constexpr const char* RVFail = "RVFail";
 
+// "CurrentLevel" and "LockLevels" run from 0 to this index.
+inline constexpr int lastLevelIndex = 29;
+
 inline std::string unlockCar(int index) { return "UnlockR" + std::to_string(index); }
 inline std::string unlockColor(int index) { return "UnlockColor" + std::to_string(index); }
 
