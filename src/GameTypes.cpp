@@ -11,6 +11,7 @@
 #include "driving/pickupspawner.hpp"
 #include "driving/GameSetting.hpp"
 #include "driving/PersistentAudio.hpp"
+#include "driving/LevelSky.hpp"
 #include "driving/rotate.hpp"
 #include "effects/Camera_SuperHexagon.hpp"
 #include "effects/GetColorFree.hpp"
@@ -40,6 +41,7 @@ void registerGameTypes(engine::Runtime& runtime) {
   CarCard::describe(types);
   BodyShop::describe(types);
   buycolor::describe(types);
+  LevelSky::describe(types);
   rotate::describe(types);
   PersistentAudio::describe(types);
   AdsManager::describe(types);

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include <glm/geometric.hpp>
+#include <glm/gtc/constants.hpp>
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/GameObject.hpp"
@@ -41,15 +42,19 @@ void BayArrow::lateUpdate() {
   if (picture.activeSelf() != show) picture.setActive(show);
   if (!show) return;
   const glm::vec3 way = glm::normalize(to);
-  gameObject().localPosition = car->gameObject().position() + way * ahead + glm::vec3(0.0f, height, 0.0f);
-  gameObject().localRotation = glm::angleAxis(std::atan2(way.x, way.z), glm::vec3(0.0f, 1.0f, 0.0f));
+  const float lift = height + bob * std::sin(2.0f * glm::pi<float>() * static_cast<float>(runtime().time().time));
+  gameObject().localPosition = car->gameObject().position() + way * ahead + glm::vec3(0.0f, lift, 0.0f);
+  gameObject().localRotation = glm::angleAxis(std::atan2(way.x, way.z), glm::vec3(0.0f, 1.0f, 0.0f)) *
+                               glm::angleAxis(glm::radians(-tilt), glm::vec3(1.0f, 0.0f, 0.0f));
 }
 
 void BayArrow::describe(engine::TypeRegistry& types) {
   types.add<BayArrow>("BayArrow")
       .field("ahead", &BayArrow::ahead)
       .field("hideWithin", &BayArrow::hideWithin)
-      .field("height", &BayArrow::height);
+      .field("height", &BayArrow::height)
+      .field("tilt", &BayArrow::tilt)
+      .field("bob", &BayArrow::bob);
 }
 
 }  // namespace guidance

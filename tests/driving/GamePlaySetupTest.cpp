@@ -132,3 +132,20 @@ TEST_F(DrivingScene, SteeringModeAndCameraHandlers) {
   EXPECT_FLOAT_EQ(vehicle::CarController::playerCar->highSpeedSteerAngleAtSpeed, 90.0f);
   EXPECT_EQ(store->getFloat("SteeringMoveValue"), stored) << "moving the slider in a level stores nothing";
 }
+
+TEST_F(DrivingScene, NightLevelsDarkenTheSkyAndDimTheSunDayLevelsKeepTheScenes) {
+  for (const int level : {3, 22}) {
+    TearDown();
+    open({{"CurrentLevel", level}});
+    frames(2);
+    GamePlay& gp = GamePlay::GP.require();
+    engine::GameObject* eye = runtime->findWithTag("PlayerCam");
+    ASSERT_NE(eye, nullptr);
+    const auto& camera = eye->requireComponent<engine::Camera>();
+    const auto& sun = gp.directionlight->requireComponent<engine::Light>();
+    const bool night = level == 22;
+    EXPECT_EQ(camera.zenithColor.b < 0.3f, night) << "level " << level;
+    EXPECT_EQ(sun.intensity < 1.0f, night) << "level " << level;
+    EXPECT_EQ(sun.shadowStrength, 0.5f) << "the shadow setting still decides, level " << level;
+  }
+}

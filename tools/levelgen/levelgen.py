@@ -259,7 +259,11 @@ LOOKS = {
     "harbour": {"asphalt": [0.33, 0.34, 0.36], "pavement": [0.55, 0.5, 0.42], "kerb": [0.85, 0.72, 0.2], "ground": [0.12, 0.32, 0.5],
                 "boundary": "wall", "height": 0.9},
     "night": {"asphalt": [0.16, 0.17, 0.2], "pavement": [0.3, 0.3, 0.34], "kerb": [0.45, 0.45, 0.5], "ground": [0.1, 0.16, 0.12],
-              "boundary": "hedge", "height": 1.4},
+              "boundary": "hedge", "height": 1.4,
+              # a deep blue sky and a dim, cool moon; the lanterns do the rest
+              "sky": {"zenithColor": [0.03, 0.05, 0.14, 1], "horizonColor": [0.13, 0.15, 0.28, 1],
+                      "sunColor": [0.62, 0.7, 0.95, 1], "sunIntensity": 0.5,
+                      "ambient": [0.2, 0.22, 0.32, 1]}},
 }
 
 
@@ -586,6 +590,8 @@ class Level:
                             children=[obj(f"Cash{i + 1}", [x, 0.6, z]) for i, (x, z) in enumerate(spawns)]))
         children.append(obj("Obstacles", [0, 0, 0], children=self.hurdles))
         children.append(obj("Scenery", [0, 0, 0], children=self.scenery))
+        if "sky" in self.look:
+            children.append(obj("Sky", comps=[{"type": "LevelSky", **self.look["sky"]}]))
         level = obj(name, [0, 0, 0], children=children)
         with open(os.path.join(root, "templates", "levels", name + ".json"), "w") as f:
             f.write('{"objects": [\n' + dump(level, 1) + "\n]}\n")

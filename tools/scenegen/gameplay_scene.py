@@ -249,8 +249,8 @@ scene = {"objects": [
     # Points the way to the bay shown now (guidance/BayArrow).
     {"name": "BayArrow", "components": [{"type": "BayArrow"}], "children": [
         {"name": "Chevrons", "active": False, "scale": [1.6, 1, 1.6], "components": [
-            {"type": "MeshRenderer", "mesh": "model:guide_arrow", "material": "Glow", "color": [1.0, 0.55, 0.1, 0.9],
-             "emission": [0.9, 0.45, 0.05], "castShadows": False}]}]},
+            {"type": "MeshRenderer", "mesh": "model:guide_arrow", "material": "Glow", "color": [1.0, 0.45, 0.05, 0.95],
+             "emission": [1.0, 0.4, 0.0], "castShadows": False}]}]},
     {"name": "Spawner", "active": False, "components": [{"type": "pickupspawner", "CashPickup": "pickups/CashPickup"}]},
     {"name": "CashSound", "components": [{"type": "AudioSource", "clip": "coin"}]},
     {"name": "FinishSound", "components": [{"type": "AudioSource", "clip": "finish"}]},
