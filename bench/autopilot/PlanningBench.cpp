@@ -14,6 +14,7 @@
 #include "engine/sound/SoundTypes.hpp"
 #include "engine/ui/UiTypes.hpp"
 #include "engine/core/TypeRegistry.hpp"
+#include "engine/data/Template.hpp"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "GameTypes.hpp"
 #include "engine/app/App.hpp"
 #include "engine/core/Runtime.hpp"
+#include "engine/data/LoadContext.hpp"
 #include "engine/data/Template.hpp"
 #include "engine/core/TypeRegistry.hpp"
 

@@ -207,10 +207,7 @@ void AdsManager::HandleInterstitialLeftApplication() {
 void AdsManager::describe(engine::TypeRegistry& types) {
   types.add<AdsManager>("AdsManager")
       .custom("device",
-              [](AdsManager& m, const nlohmann::json& v, engine::LoadContext& ctx) {
-                if (!v.is_number_integer()) ctx.fail("expected the integer of a testing device (0 to 4)");
-                m.device = static_cast<TestingDevice>(v.get<int>());
-              })
+              [](AdsManager& m, int v, engine::LoadContext&) { m.device = static_cast<TestingDevice>(v); })
       .field("testDeviceIds", &AdsManager::testDeviceIds)
       .field("androidKovraAppId", &AdsManager::androidKovraAppId)
       .field("androidKovraBanner", &AdsManager::androidKovraBanner)

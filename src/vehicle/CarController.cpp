@@ -52,9 +52,7 @@ physics::PhysicsWorld* worldOf() {
 // The gearbox's numbers are fields of the car in scene files.
 template <class F>
 auto intoDrivetrain(F Drivetrain::*member) {
-  return [member](CarController& c, const nlohmann::json& v, engine::LoadContext& ctx) {
-    engine::FieldCodec<F>::read(v, c.drivetrain.*member, ctx, c);
-  };
+  return [member](CarController& c, const F& value, engine::LoadContext&) { c.drivetrain.*member = value; };
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include "RuntimeFixture.hpp"
 #include "engine/core/TypeRegistry.hpp"
+#include "engine/data/Template.hpp"
 
 using namespace core_test;
 using engine::GameObject;

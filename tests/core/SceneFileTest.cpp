@@ -1,6 +1,7 @@
 // What scene and template files can say, and how a faulty one is refused.
 #include "RuntimeFixture.hpp"
 #include "engine/core/TypeRegistry.hpp"
+#include "engine/data/Template.hpp"
 
 using namespace core_test;
 

@@ -1,6 +1,8 @@
 // Cash pickups: where the spawner puts them and the values they draw.
 #include <set>
 
+#include <nlohmann/json.hpp>
+
 #include "LevelPlay.hpp"
 #include "driving/CashPickup.hpp"
 #include "engine/core/Runtime.hpp"
@@ -23,7 +25,7 @@ TEST_F(LevelPlay, FivePickupsOnDifferentSpawnPointsAndNeverTheLastOfMore) {
   // The spawner uses the level's points up; its template still has them all, in order.
   std::vector<glm::vec3> points;
   auto level = runtime->templates().get("levels/Level00");
-  const auto& objects = level->root["objects"][0]["children"];
+  const auto& objects = (*level->root)["objects"][0]["children"];
   for (const auto& child : objects) {
     if (child.value("name", "") != "CashSpawnPoints") continue;
     for (const auto& spot : child["children"]) points.push_back({spot["position"][0], spot["position"][1], spot["position"][2]});

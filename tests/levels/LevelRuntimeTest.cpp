@@ -26,6 +26,7 @@
 #include "engine/ui/UiTypes.hpp"
 #include "support/TempDir.hpp"
 #include "engine/core/TypeRegistry.hpp"
+#include "engine/data/Template.hpp"
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include "engine/store/ProgressStore.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/core/TypeRegistry.hpp"
+#include "engine/data/LoadContext.hpp"
 #include "engine/ui/UiSystem.hpp"
 
 namespace engine {

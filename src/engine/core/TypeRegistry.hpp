@@ -6,12 +6,14 @@
 #include <memory>
 #include <string>
 #include <typeindex>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
 
 #include "engine/core/Component.hpp"
-#include "engine/data/FieldCodec.hpp"
+#include "engine/data/FieldReader.hpp"
 
 namespace engine {
 
@@ -38,6 +40,14 @@ struct TypeInfo {
   const HandlerInfo* handler(const std::string& handlerName) const;
 };
 
+// The value type a custom field's reader takes: (Component&, const Value&, LoadContext&).
+template <class Fn>
+struct CustomValue;
+template <class Lambda, class Target, class Value, class Context>
+struct CustomValue<void (Lambda::*)(Target, Value, Context) const> {
+  using type = std::decay_t<Value>;
+};
+
 template <class T>
 class TypeBuilder {
  public:
@@ -48,15 +58,20 @@ class TypeBuilder {
     static_assert(std::is_base_of_v<Owner, T>, "the field must belong to the component or a base of it");
     info_.fields.push_back({name, [member, name](Component& c, const nlohmann::json& value, LoadContext& ctx) {
                               F& target = static_cast<T&>(c).*member;
-                              FieldCodec<F>::read(value, target, ctx, c);
+                              readField(value, target, ctx, c);
                               labelRef(target, name);
                             }});
     return *this;
   }
-  // A field that is not one member: `read` fills the component from the value.
-  TypeBuilder& custom(const char* name, std::function<void(T&, const nlohmann::json&, LoadContext&)> read) {
-    info_.fields.push_back({name, [read](Component& c, const nlohmann::json& value, LoadContext& ctx) {
-                              read(static_cast<T&>(c), value, ctx);
+  // A field that is not one member: the value is read as the type `apply` takes, then `apply`
+  // puts it into the component (and may refuse it through the context).
+  template <class Apply>
+  TypeBuilder& custom(const char* name, Apply apply) {
+    using Value = typename CustomValue<decltype(&Apply::operator())>::type;
+    info_.fields.push_back({name, [apply](Component& c, const nlohmann::json& value, LoadContext& ctx) {
+                              Value read{};
+                              readField(value, read, ctx, c);
+                              apply(static_cast<T&>(c), std::as_const(read), ctx);
                             }});
     return *this;
   }

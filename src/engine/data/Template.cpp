@@ -28,9 +28,9 @@ std::shared_ptr<Template> TemplateLibrary::get(const std::string& name) {
   if (!insideTemplates(name)) throw LoadError("'" + name + "' is not a template name (a path inside templates/)");
   auto tmpl = std::make_shared<Template>();
   tmpl->file = runtime_.contentPath("templates/" + name + ".json");
-  tmpl->root = readJsonFile(tmpl->file);
+  tmpl->root = std::make_shared<const nlohmann::json>(readJsonFile(tmpl->file));
   LoadContext ctx(runtime_, *this, tmpl->file, name);  // a copy of itself inside is refused
-  const auto& root = std::as_const(tmpl->root);
+  const auto& root = *tmpl->root;
   if (!root.is_object() || !root.contains("objects") || !root["objects"].is_array() || root["objects"].size() != 1) {
     ctx.fail("expected {\"objects\": [one object]}");
   }
@@ -39,7 +39,7 @@ std::shared_ptr<Template> TemplateLibrary::get(const std::string& name) {
   tmpl->name = rootName != spec.end() && rootName->is_string() ? rootName->get<std::string>() : name;
   loaded_[name] = tmpl;  // before the trial build, so templates that name each other terminate
   try {
-    buildObjects(tmpl->root, ctx);  // the trial build refuses a bad file now, not at first use
+    buildObjects(*tmpl->root, ctx);  // the trial build refuses a bad file now, not at first use
   } catch (...) {
     loaded_.erase(name);
     throw;

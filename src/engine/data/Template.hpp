@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 namespace engine {
 
@@ -13,7 +13,7 @@ class Runtime;
 struct Template {
   std::string name;  // the copy is named after it with "(Clone)"; may be renamed at run time
   std::string file;
-  nlohmann::json root;
+  std::shared_ptr<const nlohmann::json> root;  // the file as read; the JSON library only where it is built
 };
 
 class TemplateLibrary {

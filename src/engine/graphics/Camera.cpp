@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.hpp"
 #include "engine/core/TypeRegistry.hpp"
+#include "engine/data/LoadContext.hpp"
 
 namespace engine {
 
@@ -33,7 +34,7 @@ void Camera::describe(TypeRegistry& types) {
       .field("horizonColor", &Camera::horizonColor)
       .field("fogStart", &Camera::fogStart)
       .field("fogEnd", &Camera::fogEnd)
-      .custom("renderingPath", [](Camera& c, const nlohmann::json& v, LoadContext& ctx) {
+      .custom("renderingPath", [](Camera& c, const std::string& v, LoadContext& ctx) {
         if (v == "VertexLit") c.renderingPath = gfx::RenderPath::VertexLit;
         else if (v == "PerPixel") c.renderingPath = gfx::RenderPath::PerPixel;
         else ctx.fail("expected \"PerPixel\" or \"VertexLit\"");

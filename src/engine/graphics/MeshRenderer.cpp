@@ -33,16 +33,8 @@ void MeshRenderer::describe(TypeRegistry& types) {
       .field("mesh", &MeshRenderer::mesh)
       .field("material", &MeshRenderer::materialName)
       .field("castShadows", &MeshRenderer::castShadows)
-      .custom("color", [](MeshRenderer& r, const nlohmann::json& v, LoadContext& ctx) {
-        glm::vec4 c(1.0f);
-        readFloats<4>(v, &c.x, ctx, 3);
-        r.color_ = c;
-      })
-      .custom("emission", [](MeshRenderer& r, const nlohmann::json& v, LoadContext& ctx) {
-        glm::vec4 c(1.0f);
-        readFloats<4>(v, &c.x, ctx, 3);
-        r.emission_ = c;
-      });
+      .custom("color", [](MeshRenderer& r, const glm::vec4& c, LoadContext&) { r.color_ = c; })
+      .custom("emission", [](MeshRenderer& r, const glm::vec4& c, LoadContext&) { r.emission_ = c; });
 }
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/TypeRegistry.hpp"
+#include "engine/data/LoadContext.hpp"
 #include "engine/ui/Sprites.hpp"
 #include "engine/ui/UiPaint.hpp"
 
@@ -34,7 +35,7 @@ void Image::describe(TypeRegistry& types) {
       .field("color", &Image::color)
       .field("fillAmount", &Image::fillAmount)
       .field("raycastTarget", &Image::raycastTarget)
-      .custom("fillMethod", [](Image& image, const nlohmann::json& v, LoadContext& ctx) {
+      .custom("fillMethod", [](Image& image, const std::string& v, LoadContext& ctx) {
         if (v == "none") image.fillMethod = FillMethod::None;
         else if (v == "horizontal") image.fillMethod = FillMethod::Horizontal;
         else if (v == "radial") image.fillMethod = FillMethod::Radial;

@@ -35,11 +35,7 @@ void RectTransform::describe(TypeRegistry& types) {
       .field("anchorMin", &RectTransform::anchorMin)
       .field("anchorMax", &RectTransform::anchorMax)
       .custom("anchor",
-              [](RectTransform& r, const nlohmann::json& v, LoadContext& ctx) {
-                glm::vec2 both;
-                readFloats<2>(v, &both.x, ctx);
-                r.anchorMin = r.anchorMax = both;
-              })
+              [](RectTransform& r, const glm::vec2& both, LoadContext&) { r.anchorMin = r.anchorMax = both; })
       .field("pivot", &RectTransform::pivot)
       .field("position", &RectTransform::position)
       .field("size", &RectTransform::size);

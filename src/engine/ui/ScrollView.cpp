@@ -75,8 +75,8 @@ void ScrollView::describe(TypeRegistry& types) {
       .field("content", &ScrollView::content)
       .field("onValueChanged", &ScrollView::onValueChanged)
       .field("pageCount", &ScrollView::pageCount)
-      .custom("horizontalNormalizedPosition", [](ScrollView& s, const nlohmann::json& v, LoadContext& ctx) {
-        s.position_ = std::clamp(readFloat(v, ctx), 0.0f, 1.0f);
+      .custom("horizontalNormalizedPosition", [](ScrollView& s, float v, LoadContext&) {
+        s.position_ = std::clamp(v, 0.0f, 1.0f);
       });
 }
 

@@ -65,8 +65,8 @@ void Slider::describe(TypeRegistry& types) {
       .field("trackColor", &Slider::trackColor)
       .field("fillColor", &Slider::fillColor)
       .field("knobColor", &Slider::knobColor)
-      .custom("value", [](Slider& s, const nlohmann::json& v, LoadContext& ctx) {
-        s.value_ = readFloat(v, ctx);  // as the scene has it: no bindings run while loading
+      .custom("value", [](Slider& s, float v, LoadContext&) {
+        s.value_ = v;  // as the scene has it: no bindings run while loading
       });
 }
 

@@ -1,6 +1,7 @@
 #include "engine/ui/Text.hpp"
 
 #include "engine/core/TypeRegistry.hpp"
+#include "engine/data/LoadContext.hpp"
 #include "engine/ui/UiPaint.hpp"
 
 namespace engine {
@@ -20,9 +21,8 @@ void Text::describe(TypeRegistry& types) {
       .field("outline", &Text::outline)
       .field("outlineColor", &Text::outlineColor)
       .field("raycastTarget", &Text::raycastTarget)
-      .custom("align", [](Text& t, const nlohmann::json& v, LoadContext& ctx) {
+      .custom("align", [](Text& t, const std::string& a, LoadContext& ctx) {
         // "left", "center" or "right", optionally followed by "top", "middle" or "bottom".
-        const std::string a = v.is_string() ? v.get<std::string>() : "";
         const auto space = a.find(' ');
         const std::string h = a.substr(0, space), vert = space == std::string::npos ? "middle" : a.substr(space + 1);
         if (h == "left") t.align.h = gfx::HAlign::Left;
