@@ -6,13 +6,9 @@
 #include <memory>
 #include <string>
 
-#include "GameTypes.hpp"
+#include "GameRuntime.hpp"
 #include "autopilot/LevelRoute.hpp"
 #include "engine/core/Runtime.hpp"
-#include "engine/dynamics/DynamicsTypes.hpp"
-#include "engine/graphics/GraphicsTypes.hpp"
-#include "engine/sound/SoundTypes.hpp"
-#include "engine/ui/UiTypes.hpp"
 #include "engine/core/TypeRegistry.hpp"
 #include "engine/data/Template.hpp"
 
@@ -20,12 +16,7 @@ namespace {
 
 engine::Runtime& runtime() {
   static const auto r = [] {
-    auto rt = std::make_unique<engine::Runtime>(std::string(CARPARK_BUILD_DIR) + "/content", 1);
-    engine::registerUiTypes(rt->types());
-    engine::registerGraphicsTypes(rt->types());
-    engine::registerSoundTypes(rt->types());
-    engine::registerDynamicsTypes(rt->types());
-    registerGameTypes(*rt);
+    auto rt = gameRuntime(std::string(CARPARK_BUILD_DIR) + "/content");
     rt->loadBuildOrder();
     rt->loadSceneNow("splash");
     return rt;

@@ -2,7 +2,6 @@
 
 #include "engine/core/Log.hpp"
 #include "engine/core/Runtime.hpp"
-#include "driving/LevelContents.hpp"
 #include "engine/graphics/Camera.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/sound/Audio.hpp"
@@ -19,6 +18,8 @@
 #include "vehicle/GearButton.hpp"
 #include "vehicle/MiniMap.hpp"
 #include "engine/core/TypeRegistry.hpp"
+#include "engine/data/Template.hpp"
+#include "levels/LevelRules.hpp"
 
 using engine::GameObject;
 using engine::prefs::getFloat;
@@ -34,6 +35,7 @@ void GamePlay::awake() {
   storedIndex(progress::UIPattern, 2, "control layouts", "layout 0 is shown");
   soundnumbr = runtime().random().range(0, 7);
   LoadLevel();
+  if (levelRefused_) return;
   PlayerPosition = engine::Ref<GameObject>::to(&runtime().requireWithTag("PlayerPos"));
   runtime().instantiate(*Player, PlayerPosition->position(), PlayerPosition->rotation());
   GameObject& car = runtime().require("PlayerCar(Clone)");
@@ -54,9 +56,16 @@ int GamePlay::storedIndex(const char* key, std::size_t count, const char* what, 
 
 void GamePlay::LoadLevel() {
   if (!DeveloperCheck) CurrentLevel = storedIndex(progress::CurrentLevel, Levels.size(), "levels", "level 0 is played");
-  const auto& level = *engine::at(Levels, CurrentLevel, "Levels");
-  GameObject& built = runtime().instantiate(level);
-  LevelContents(runtime(), built, level.name).check();
+  const std::string& level = engine::at(Levels, CurrentLevel, "Levels");
+  // Held to the level checker's rules before anything of it runs, so the game refuses what the
+  // checker refuses, with the same lines.
+  const auto refusals = levels::refusalsOf(runtime(), level);
+  if (!refusals.empty()) {
+    for (const std::string& line : refusals) engine::log::error(line);
+    levelRefused_ = true;
+    return;
+  }
+  runtime().instantiate(*runtime().templates().get(level));
   ParkingPoints = static_cast<int>(runtime().require("TotalParkings").childCount()) - 1;
   engine::log::info("Total Parking Points = " + std::to_string(ParkingPoints));
   parkingPointLogicStart();
@@ -64,6 +73,11 @@ void GamePlay::LoadLevel() {
 }
 
 void GamePlay::start() {
+  if (levelRefused_) {
+    GP = engine::Ref<GamePlay>::to(this);
+    showLevelRefused();
+    return;
+  }
   uipatternsStart();
   DefaultDollerPosition = DollerImage->gameObject().requireComponent<engine::RectTransform>().position;
   GP = engine::Ref<GamePlay>::to(this);

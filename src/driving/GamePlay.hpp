@@ -45,7 +45,8 @@ class GamePlay : public DisplaySettings {
   engine::Ref<engine::GameObject> GameMap;
   bool DeveloperCheck = false;
   int CurrentLevel = 0;
-  std::vector<std::shared_ptr<engine::Template>> Levels;
+  // Template names ("levels/Level05"), read when played: a broken level refuses itself, not the scene.
+  std::vector<std::string> Levels;
   engine::Ref<engine::GameObject> PlayerPosition;
   engine::Ref<engine::GameObject> MainCamera;  // "_MainCamera": the camera tagged "PlayerCam"
   engine::Ref<engine::GameObject> AmReverseLight;
@@ -112,6 +113,8 @@ class GamePlay : public DisplaySettings {
 
  private:
   void showLayout(int pattern);
+  // The level could not be loaded: no car, and the failure panel says so with a way out.
+  void showLevelRefused();
   // The stored index under `key` when it is below `count`; otherwise an error line, 0 stored and used.
   int storedIndex(const char* key, std::size_t count, const char* what, const char* instead);
   void showCameraInUse();
@@ -125,5 +128,6 @@ class GamePlay : public DisplaySettings {
   int camindex = 0;
   engine::Ref<engine::GameObject> drivenCar_;
   bool paused_ = false;
+  bool levelRefused_ = false;
   unsigned releasesSeen_ = 0;
 };

@@ -7,14 +7,10 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "GameTypes.hpp"
+#include "GameRuntime.hpp"
 #include "autopilot/LevelMap.hpp"
 #include "autopilot/LevelRoute.hpp"
 #include "engine/core/Runtime.hpp"
-#include "engine/dynamics/DynamicsTypes.hpp"
-#include "engine/graphics/GraphicsTypes.hpp"
-#include "engine/sound/SoundTypes.hpp"
-#include "engine/ui/UiTypes.hpp"
 
 namespace {
 
@@ -31,12 +27,7 @@ std::vector<std::string> shippedLevels() {
 }
 
 std::unique_ptr<engine::Runtime> levelRuntime() {
-  auto runtime = std::make_unique<engine::Runtime>(std::string(CARPARK_BUILD_DIR) + "/content", 1);
-  engine::registerUiTypes(runtime->types());
-  engine::registerGraphicsTypes(runtime->types());
-  engine::registerSoundTypes(runtime->types());
-  engine::registerDynamicsTypes(runtime->types());
-  registerGameTypes(*runtime);
+  auto runtime = gameRuntime(std::string(CARPARK_BUILD_DIR) + "/content");
   runtime->loadBuildOrder();
   runtime->loadSceneNow("splash");
   return runtime;

@@ -1,5 +1,7 @@
 // The level validator run as a designer runs it: on the game's levels, and on small broken level
-// files that each must give the line naming what is wrong. Needs the built levelcheck binary.
+// files that each must give the line naming what is wrong; the driving scene, pointed at the same
+// broken file, refuses it with the same lines and lets the player leave with progress intact.
+// Needs the built levelcheck binary.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,6 +11,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "GameTypes.hpp"
+#include "engine/app/GameWorld.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/store/ProgressStore.hpp"
+#include "engine/ui/Text.hpp"
+#include "levels/GameContent.hpp"
 #include "support/RunCommand.hpp"
 #include "support/TempDir.hpp"
 
@@ -90,16 +98,16 @@ void PrintTo(const BrokenCase& c, std::ostream* out) { *out << c.what; }
 const BrokenCase brokenCases[] = {
     {"a bay without its third marker",
      [](json& l) { child(l, "TotalParkings")["children"][1]["children"].erase(2); },
-     "Case.json: TotalParkings/Bay2: no marker tagged \"P3\""},
+     "Level00.json: TotalParkings/Bay2: no marker tagged \"P3\""},
     {"two start markers",
      [](json& l) { l["objects"][0]["children"].push_back({{"name", "Start2"}, {"tag", "PlayerPos"}, {"position", {3, 0, -8}}}); },
-     "Case.json: 2 objects tagged \"PlayerPos\" (Start, Start2); a level has one"},
+     "Level00.json: 2 objects tagged \"PlayerPos\" (Start, Start2); a level has one"},
     {"too few spawn points",
      [](json& l) {
        auto& spawns = child(l, "CashSpawnPoints")["children"];
        spawns.erase(spawns.begin() + 3, spawns.end());
      },
-     "Case.json: CashSpawnPoints: 3 spawn points; the spawner needs at least 5"},
+     "Level00.json: CashSpawnPoints: 3 spawn points; the spawner needs at least 5"},
     {"a bay walled off",
      [](json& l) {
        auto& c = l["objects"][0]["children"];
@@ -108,52 +116,99 @@ const BrokenCase brokenCases[] = {
        c.push_back(solid("PenWest", {-9.3, 0.6, 7}, {0.6, 1.2, 8.6}));
        c.push_back(solid("PenEast", {-2.7, 0.6, 7}, {0.6, 1.2, 8.6}));
      },
-     "Case.json: TotalParkings/Bay2: not reachable from PlayerPos"},
+     "Level00.json: TotalParkings/Bay2: not reachable from PlayerPos"},
     {"an out-of-bounds volume that is solid",
      [](json& l) { child(l, "OffEast")["components"][0]["isTrigger"] = false; },
-     "Case.json: OffEast: out-of-bounds volume is not a trigger"},
+     "Level00.json: OffEast: out-of-bounds volume is not a trigger"},
     {"an obstacle without a warning zone",
      [](json& l) { child(l, "Cone").erase("children"); },
-     "Case.json: Cone: obstacle has no warning zone (a child \"warning\" with a trigger collider)"},
+     "Level00.json: Cone: obstacle has no warning zone (a child \"warning\" with a trigger collider)"},
     {"a warning zone smaller than its obstacle",
      [](json& l) { child(l, "Cone")["children"][0]["components"][0]["size"] = {0.3, 1.5, 1.6}; },
-     "Case.json: Cone/warning: warning zone does not surround its obstacle"},
+     "Level00.json: Cone/warning: warning zone does not surround its obstacle"},
     {"the first bay hidden",
      [](json& l) { child(l, "TotalParkings")["children"][0]["active"] = false; },
-     "Case.json: TotalParkings/Bay1: starts hidden; the first bay must start active"},
+     "Level00.json: TotalParkings/Bay1: starts hidden; the first bay must start active"},
     {"markers too far apart for a car",
      [](json& l) {
        for (auto& m : child(l, "TotalParkings")["children"][0]["children"]) m["position"][0] = m["position"][0].get<double>() * 2;
      },
-     "Case.json: TotalParkings/Bay1: markers lie 2.50 x 2.50 m apart; a 1.70 x 4.00 m car standing in the bay cannot touch all four"},
+     "Level00.json: TotalParkings/Bay1: markers lie 2.50 x 2.50 m apart; a 1.70 x 4.00 m car standing in the bay cannot touch all four"},
     {"a checkpoint without its effect",
      [](json& l) { child(l, "Checkpoint")["children"].erase(1); },
-     "Case.json: Checkpoint: checkpoint has 1 child; child 0 is the respawn point and child 1 the pick-up effect"},
+     "Level00.json: Checkpoint: checkpoint has 1 child; child 0 is the respawn point and child 1 the pick-up effect"},
     {"a volume above the cars",
      [](json& l) { child(l, "OffEast")["position"][1] = 3.0; },
-     "Case.json: OffEast: trigger spans y 1.75 to 4.25 m, clear of a car's body (0.35 to 0.65 m): the car passes it unseen"},
+     "Level00.json: OffEast: trigger spans y 1.75 to 4.25 m, clear of a car's body (0.35 to 0.65 m): the car passes it unseen"},
     {"a start facing away from the first bay",
      [](json& l) { child(l, "Start")["rotation"] = {0, 180, 0}; },
-     "Case.json: Start: faces away from the first bay"},
+     "Level00.json: Start: faces away from the first bay"},
     {"a start against a wall",
      [](json& l) { child(l, "Start")["position"] = {0, 0, -11.5}; },
-     "Case.json: Start: a car cannot stand at the start: within 0.90 m of WallSouth"},
+     "Level00.json: Start: a car cannot stand at the start: within 0.90 m of WallSouth"},
     {"an embedded template that does not exist",
      [](json& l) { l["objects"][0]["children"].push_back({{"template", "props/NoSuchProp"}, {"name", "Ghost"}}); },
-     "Case.json: /objects/0/children/12/template: template 'props/NoSuchProp' is refused: "},
+     "Level00.json: /objects/0/children/12/template: template 'props/NoSuchProp' is refused: "},
     // The game refuses a component type it does not know; so must the checker.
     {"a misspelt component type",
      [](json& l) { child(l, "Cone")["components"][0]["type"] = "BoxColider"; },
-     "Case.json: /objects/0/children/9/components/0/type: unknown component type 'BoxColider'"},
+     "Level00.json: /objects/0/children/9/components/0/type: unknown component type 'BoxColider'"},
     {"a field the component does not have",
      [](json& l) { child(l, "Checkpoint")["components"][0]["isTriger"] = true; },
-     "Case.json: /objects/0/children/8/components/0/isTriger: unknown field 'isTriger' of component BoxCollider"},
+     "Level00.json: /objects/0/children/8/components/0/isTriger: unknown field 'isTriger' of component BoxCollider"},
     {"a renderer naming a model that does not exist",
      [](json& l) { child(l, "Cone")["components"][1]["mesh"] = "model:no_such_model"; },
-     "Case.json: Cone: MeshRenderer: mesh \"model:no_such_model\": "},
+     "Level00.json: Cone: MeshRenderer: mesh \"model:no_such_model\": "},
 };
 
 class BrokenLevel : public ::testing::TestWithParam<BrokenCase> {};
+
+std::vector<std::string> linesOf(const std::string& output) {
+  std::vector<std::string> lines;
+  for (std::size_t at = 0; at < output.size();) {
+    const std::size_t end = std::min(output.find('\n', at), output.size());
+    lines.push_back(output.substr(at, end - at));
+    at = end + 1;
+  }
+  return lines;
+}
+
+// What the driving scene did with the level of `content` as its first level, from a store with
+// progress in it: the error lines naming the level, and whether the player stands before the
+// refusal with every stored value as it was.
+struct GamePlayed {
+  std::vector<std::string> levelErrors;
+  bool refusalShown = false;
+  bool progressKept = false;
+};
+
+GamePlayed playFirstLevel(const TempDir& content) {
+  TempDir data;
+  auto store = engine::ProgressStore::open(data.str());
+  engine::prefs::use(store.get());
+  const std::pair<const char*, int> progress[] = {{"CurrentLevel", 0}, {"LockLevels", 4}, {"HighScore", 730}, {"Life", 1}};
+  for (const auto& [key, value] : progress) store->setInt(key, value);
+  GamePlayed played;
+  {
+    engine::GameWorld world(content.str(), 1, registerGameTypes);
+    engine::log::setEcho(false);
+    const std::size_t before = engine::log::lines().size();
+    world.runtime().loadBuildOrder();
+    if (world.runtime().loadSceneNow("GamePlay")) world.frames(2);
+    engine::log::setEcho(true);
+    const auto& lines = engine::log::lines();
+    for (std::size_t i = before; i < lines.size(); ++i) {
+      if (lines[i].rfind("error: Level00.json: ", 0) == 0) played.levelErrors.push_back(lines[i].substr(7));
+    }
+    const auto* subtitle = world.runtime().findByPath("Canvas/GameOver/Card/Subtitle");
+    played.refusalShown = subtitle && subtitle->getComponent<engine::Text>()->text == "This level could not be loaded" &&
+                          !world.runtime().find("PlayerCar(Clone)");
+  }
+  played.progressKept = true;
+  for (const auto& [key, value] : progress) played.progressKept = played.progressKept && store->getInt(key) == value;
+  engine::prefs::use(nullptr);
+  return played;
+}
 
 }  // namespace
 
@@ -190,15 +245,32 @@ TEST(LevelCheck, TheSmallFixtureLevelPasses) {
       << run.output;
 }
 
-TEST_P(BrokenLevel, GivesTheLineNamingTheFault) {
-  TempDir dir;
+TEST_P(BrokenLevel, GivesTheLineNamingTheFaultAndTheGameRefusesItWithTheSameLines) {
+  TempDir content;
+  levels_test::linkGameContentWithoutLevels(content);
   json level = tinyLevel();
   GetParam().breakIt(level);
-  dir.write("templates/levels/Case.json", level.dump(1));
-  const auto run = levelcheck(dir.file("templates/levels/Case.json"));
+  content.write("templates/levels/Level00.json", level.dump(1));
+  const auto run = levelcheck(content.file("templates/levels/Level00.json"));
   EXPECT_EQ(run.exitCode, 1) << run.output;
   EXPECT_NE(run.output.find(GetParam().line), std::string::npos) << "expected: " << GetParam().line << "\ngot:\n" << run.output;
   EXPECT_EQ(run.output.find(": ok ("), std::string::npos) << run.output;
+
+  const GamePlayed game = playFirstLevel(content);
+  std::vector<std::string> checker = linesOf(run.output);
+  std::erase_if(checker, [](const std::string& l) { return l.rfind("Level00.json: ", 0) != 0; });
+  EXPECT_EQ(game.levelErrors, checker);
+  EXPECT_TRUE(game.refusalShown);
+  EXPECT_TRUE(game.progressKept);
+}
+
+TEST(LevelCheck, TheSmallFixtureLevelIsPlayedByTheGame) {
+  TempDir content;
+  levels_test::linkGameContentWithoutLevels(content);
+  content.write("templates/levels/Level00.json", tinyLevel().dump(1));
+  const GamePlayed game = playFirstLevel(content);
+  EXPECT_TRUE(game.levelErrors.empty()) << game.levelErrors.front();
+  EXPECT_FALSE(game.refusalShown);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, BrokenLevel, ::testing::ValuesIn(brokenCases),

@@ -12,18 +12,14 @@
 
 #include <glm/geometric.hpp>
 
-#include "GameTypes.hpp"
+#include "GameRuntime.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/dynamics/Collider.hpp"
-#include "engine/dynamics/DynamicsTypes.hpp"
 #include "engine/dynamics/Physics.hpp"
 #include "engine/graphics/Graphics.hpp"
-#include "engine/graphics/GraphicsTypes.hpp"
 #include "engine/graphics/MeshRenderer.hpp"
-#include "engine/sound/SoundTypes.hpp"
 #include "engine/ui/UiSystem.hpp"
-#include "engine/ui/UiTypes.hpp"
 #include "support/TempDir.hpp"
 #include "engine/core/TypeRegistry.hpp"
 #include "engine/data/Template.hpp"
@@ -95,12 +91,7 @@ class LevelRuntime : public ::testing::TestWithParam<std::string> {
     content.write("templates/test/LargestCar.json", probeCar(1.9f, 4.6f));
     content.write("build.json", R"({"scenes": ["Empty"]})");
     content.write("scenes/Empty.json", R"({"objects": []})");
-    runtime = std::make_unique<engine::Runtime>(content.str(), 1);
-    engine::registerUiTypes(runtime->types());
-    engine::registerGraphicsTypes(runtime->types());
-    engine::registerSoundTypes(runtime->types());
-    engine::registerDynamicsTypes(runtime->types());
-    registerGameTypes(*runtime);
+    runtime = gameRuntime(content.str());
     LevelProbe::describe(runtime->types());
     ui = std::make_unique<engine::UiSystem>(*runtime);
     graphics = std::make_unique<engine::Graphics>(*runtime, *ui, nullptr);

@@ -84,7 +84,7 @@ std::vector<BadData> badData() {
        "scenes/Probe.json", "/objects/0/components/0/onClick/0/target: expected the path of the object to call"},
       {"null in the level list", Reader::Scene,
        {{"scenes/Probe.json", scene(R"({"name": "G", "components": [{"type": "GamePlay", "Levels": [null]}]})")}},
-       "scenes/Probe.json", "/objects/0/components/0/Levels/0: expected a template name, not null"},
+       "scenes/Probe.json", "/objects/0/components/0/Levels/0: expected a text"},
       {"null in the car list", Reader::Scene,
        {{"templates/cars/Car0.json", R"({"objects": [{"name": "Car0"}]})"},
         {"scenes/Probe.json", scene(R"({"name": "G", "components": [{"type": "GamePlay", "AllPlayers": ["cars/Car0", null]}]})")}},

@@ -6,7 +6,7 @@
 
 #include <stb_image_write.h>
 
-namespace engine::levelcheck {
+namespace levels {
 namespace {
 
 using Rgb = std::array<std::uint8_t, 3>;
@@ -63,4 +63,4 @@ bool writeMap(const ReachGrid& grid, const std::string& pngPath, std::string& er
   return true;
 }
 
-}  // namespace engine::levelcheck
+}  // namespace levels

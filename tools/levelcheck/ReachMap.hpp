@@ -2,13 +2,13 @@
 #pragma once
 #include <string>
 
-#include "Reachability.hpp"
+#include "levels/Reachability.hpp"
 
-namespace engine::levelcheck {
+namespace levels {
 
 // Seen from above with +z up, as a camera looking down shows it; 4 pixels a cell. Reached ground
 // light, unreached ground dark, bodies grey, out-of-bounds red; the start blue, bays yellow,
 // checkpoints green, respawn points cyan, the finish white, cash spawn points gold.
 bool writeMap(const ReachGrid& grid, const std::string& pngPath, std::string& error);
 
-}  // namespace engine::levelcheck
+}  // namespace levels

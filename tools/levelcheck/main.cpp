@@ -1,7 +1,8 @@
 // levelcheck: checks level files for what the driving scene needs and whether a car can drive
-// to every place the level sends it. Levels are loaded by the game's own loader and types, so a
-// file the game would refuse is refused here with the game's message. One line per problem;
-// exit 1 if any. Depends on the checks and the game's types.
+// to every place the level sends it. Levels are read as the game reads them, by its template
+// library and types, and held to the rules the game holds them to before playing one (src/levels),
+// so the checker and the game refuse the same files with the same lines. One line per problem;
+// exit 1 if any. Depends on the level rules and the game's runtime.
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -9,17 +10,16 @@
 #include <string>
 #include <vector>
 
-#include "ContentChecks.hpp"
-#include "LevelTree.hpp"
+#include "GameRuntime.hpp"
 #include "ReachMap.hpp"
-#include "Reachability.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/graphics/MeshLibrary.hpp"
+#include "levels/LevelRules.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
-using namespace engine::levelcheck;
+using namespace levels;
 
 const char* const usage =
     "usage: levelcheck [--content DIR] [--map DIR] LEVEL.json...\n"
@@ -34,31 +34,44 @@ std::string contentFolderOf(const std::string& file) {
   return "";
 }
 
-// Checks one file and prints its lines; true when it passed.
+// The file's template name inside `content` ("levels/Level05"), or empty when it lies elsewhere:
+// the game only plays levels from its content folder.
+std::string templateNameOf(const std::string& file, const std::string& content) {
+  std::error_code ec;
+  const fs::path templates = fs::weakly_canonical(fs::path(content) / "templates", ec);
+  const fs::path relative = fs::weakly_canonical(file, ec).lexically_relative(templates);
+  if (ec || relative.empty() || *relative.begin() == ".." || relative.extension() != ".json") return "";
+  return relative.parent_path().empty() ? relative.stem().string() : (relative.parent_path() / relative.stem()).generic_string();
+}
+
 // What levels of one content folder are loaded with.
 struct Content {
   std::unique_ptr<engine::Runtime> runtime;
   std::unique_ptr<engine::MeshLibrary> meshes;
 };
 
-bool checkFile(const std::string& file, const std::string& mapDir, Content& content) {
-  std::vector<Problem> problems;
+// Checks one file and prints its lines; true when it passed.
+bool checkFile(const std::string& file, const std::string& folder, const std::string& mapDir, Content& content) {
   const std::string name = fs::path(file).filename().string();
-  const auto level = readLevel(file, *content.runtime, *content.meshes, problems);
+  const std::string templateName = templateNameOf(file, folder);
+  if (templateName.empty()) {
+    std::printf("%s: not inside %s/templates/, where the game finds its levels\n", name.c_str(),
+                folder.empty() ? "a content folder's" : folder.c_str());
+    return false;
+  }
+  std::vector<Problem> problems;
+  const auto level = readLevel(*content.runtime, *content.meshes, templateName, problems);
   Summary summary;
   if (level) {
-    summary = checkContent(*level, problems);
     ReachGrid grid;
-    checkReachability(*level, problems, mapDir.empty() ? nullptr : &grid);
+    summary = checkLevel(*level, problems, mapDir.empty() ? nullptr : &grid);
     std::string error;
     if (!mapDir.empty() && grid.width > 0 &&
         !writeMap(grid, (fs::path(mapDir) / fs::path(file).stem()).string() + ".png", error)) {
       std::fprintf(stderr, "levelcheck: %s\n", error.c_str());
     }
   }
-  for (const Problem& p : problems) {
-    std::printf("%s: %s%s\n", name.c_str(), p.path.empty() ? "" : (p.path + ": ").c_str(), p.message.c_str());
-  }
+  for (const Problem& p : problems) std::printf("%s\n", problemLine(name, p).c_str());
   if (problems.empty()) std::printf("%s: ok (%s)\n", name.c_str(), describe(summary).c_str());
   return problems.empty();
 }
@@ -93,10 +106,10 @@ int main(int argc, char** argv) {
     const std::string folder = contentDir.empty() ? contentFolderOf(file) : contentDir;
     Content& content = contents[folder];
     if (!content.runtime) {
-      content.runtime = levelRuntime(folder);
+      content.runtime = gameRuntime(folder);
       content.meshes = std::make_unique<engine::MeshLibrary>(folder);
     }
-    passed = checkFile(file, mapDir, content) && passed;
+    passed = checkFile(file, folder, mapDir, content) && passed;
   }
   return passed ? 0 : 1;
 }

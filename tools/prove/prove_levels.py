@@ -37,10 +37,8 @@ def run(game, content, level, car, game_seconds):
             f.write(f"set-int CurrentLevel {level}\nset-int CurrentPlayer {car}\nload GamePlay\nwait-scene GamePlay 20\n"
                     f"autopilot on\nautopilot wait {game_seconds}\nquit\n")
         env = dict(os.environ)
-        # No drawing: with no EGL vendor to load the game runs on without a renderer and says so.
-        env["__EGL_VENDOR_LIBRARY_FILENAMES"] = os.devnull
         env["SDL_AUDIODRIVER"] = "dummy"
-        args = [game, "--headless", "--seed", str(1 + level * 5 + car), "--data-dir", work, "--script", script]
+        args = [game, "--no-draw", "--seed", str(1 + level * 5 + car), "--data-dir", work, "--script", script]
         if content:
             args += ["--content", content]
         done = subprocess.run(args, capture_output=True, text=True, env=env, timeout=600)

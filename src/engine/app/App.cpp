@@ -96,16 +96,19 @@ void catchStopSignals() {
   sigaction(SIGINT, &action, nullptr);
 }
 
-// A script that takes no picture has no use for a full-size one.
-bool scriptTakesPictures(const std::string& path) {
+// The number of the script's first line that looks at a picture, or 0: a script that takes no
+// picture has no use for a full-size one, and a run that draws nothing cannot give it one.
+int firstPictureLine(const std::string& path) {
   std::ifstream file(path);
+  int number = 0;
   for (std::string line; std::getline(file, line);) {
+    ++number;
     std::istringstream words(line);
     std::string action;
     words >> action;
-    if (action == "screenshot" || action == "expect-pixel") return true;
+    if (action == "screenshot" || action == "expect-pixel") return number;
   }
-  return false;
+  return 0;
 }
 
 // Window drawing or off-screen drawing; headless may go on without any when GL is missing.
@@ -192,7 +195,7 @@ void registerEngineTypes(Runtime& runtime) {
 }
 
 std::string usage() {
-  return "usage: carpark [--headless] [--frames N] [--time-limit SECONDS] [--script FILE] [--seed N]\n"
+  return "usage: carpark [--headless] [--no-draw] [--frames N] [--time-limit SECONDS] [--script FILE] [--seed N]\n"
          "               [--data-dir DIR] [--content DIR] [--scene NAME] [--size WxH] [--stats]";
 }
 
@@ -212,6 +215,9 @@ bool parseArguments(const std::vector<std::string>& args, AppOptions& options, s
     long long n = 0;
     if (a == "--headless") {
       options.headless = true;
+    } else if (a == "--no-draw") {
+      options.headless = true;  // a window would show nothing
+      options.noDraw = true;
     } else if (a == "--frames") {
       if (!value(v) || !ScriptRunner::parseInt(v, n) || n < 0) {
         if (error.empty()) error = "--frames needs a count of frames";
@@ -274,10 +280,21 @@ int runApp(const AppOptions& options, const GameHooks& hooks) {
   auto sound = std::make_unique<Audio>(contentDir);  // clips synthesise while drawing starts
   bool fatal = false;
   catchStopSignals();
+  const int pictureLine = options.script.empty() ? 0 : firstPictureLine(options.script);
+  if (options.noDraw && pictureLine > 0) {
+    log::error(options.script + ":" + std::to_string(pictureLine) +
+               ": a screenshot or pixel check needs a drawn frame, and --no-draw draws none");
+    return 2;
+  }
   // Headless scripts without screenshots draw a sixteenth of the pixels: the same game, faster.
-  const bool small = options.headless && !options.sizeGiven && !options.script.empty() && !scriptTakesPictures(options.script);
-  auto context = openContext(options.headless, small ? options.width / 4 : options.width,
-                             small ? options.height / 4 : options.height, fatal);
+  const bool small = options.headless && !options.sizeGiven && !options.script.empty() && pictureLine == 0;
+  std::unique_ptr<gfx::GraphicsContext> context;
+  if (options.noDraw) {
+    log::info("drawing is off in this run: --no-draw");
+  } else {
+    context = openContext(options.headless, small ? options.width / 4 : options.width,
+                          small ? options.height / 4 : options.height, fatal);
+  }
   if (fatal) return 2;
   if (!options.headless) {
     Input::current().openDevices();

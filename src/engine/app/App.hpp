@@ -18,6 +18,7 @@ constexpr double defaultHeadlessTimeLimit = 900.0;
 
 struct AppOptions {
   bool headless = false;
+  bool noDraw = false;  // headless with no GL context: the game simulates and runs scripts, draws nothing
   long frames = -1;  // stop after this many frames, script or not
   // Wall-clock seconds after which the run stops; headless runs have one by default.
   std::optional<double> timeLimit;

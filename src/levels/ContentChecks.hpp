@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "LevelTree.hpp"
+#include "levels/LevelTree.hpp"
 
-namespace engine::levelcheck {
+namespace levels {
 
 // The smallest car the game offers: a bay must let it touch all four markers at once.
 inline constexpr float smallestCarWidth = 1.7f;
@@ -36,4 +36,4 @@ std::string describe(const Summary& summary);
 // The point a car aims for in bay `bay`: the middle of its markers, or the bay's own position.
 glm::vec3 bayCentre(const Level& level, int bay);
 
-}  // namespace engine::levelcheck
+}  // namespace levels

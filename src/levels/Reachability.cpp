@@ -1,5 +1,5 @@
 // Grid marking and flood fill from the start. Depends on LevelTree, ContentChecks (bay centres), glm.
-#include "Reachability.hpp"
+#include "levels/Reachability.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -7,9 +7,9 @@
 
 #include <glm/geometric.hpp>
 
-#include "ContentChecks.hpp"
+#include "levels/ContentChecks.hpp"
 
-namespace engine::levelcheck {
+namespace levels {
 namespace {
 
 constexpr int maxCells = 1000;  // a side: 500 m, far beyond any lot
@@ -164,4 +164,4 @@ void checkReachability(const Level& level, std::vector<Problem>& problems, Reach
   if (keep) *keep = std::move(grid);
 }
 
-}  // namespace engine::levelcheck
+}  // namespace levels

@@ -1,11 +1,11 @@
 // Checks of names, tags, counts and the shapes of the volumes the car meets. Depends on LevelTree, glm.
-#include "ContentChecks.hpp"
+#include "levels/ContentChecks.hpp"
 
 #include <algorithm>
 
 #include <glm/common.hpp>
 
-namespace engine::levelcheck {
+namespace levels {
 namespace {
 
 const char* const markerTags[] = {"P1", "P2", "P3", "P4"};
@@ -222,4 +222,4 @@ glm::vec3 bayCentre(const Level& level, int bay) {
   return count ? sum / static_cast<float>(count) : level.nodes[static_cast<std::size_t>(bay)].position;
 }
 
-}  // namespace engine::levelcheck
+}  // namespace levels

@@ -1,8 +1,7 @@
-// A level file read by the game's own loader with the game's component types, then seen as world-
-// space nodes: each object's world pose, its colliders reduced to world boxes. Depends on the
-// engine's object builder, the game's types, glm and MeshLibrary.
+// A level as the game loads it, through the runtime's template library with the game's component
+// types, then seen as world-space nodes: each object's world pose, its colliders reduced to world
+// boxes. Depends on the engine's template library and object builder, glm and MeshLibrary.
 #pragma once
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,7 +14,7 @@ class MeshLibrary;
 class Runtime;
 }
 
-namespace engine::levelcheck {
+namespace levels {
 
 // One line of the report. `path` names the object below the level's root ("TotalParkings/Bay2");
 // it is empty when the problem is the file's as a whole.
@@ -23,6 +22,9 @@ struct Problem {
   std::string path;
   std::string message;
 };
+
+// The line the checker prints and the game logs: "Level05.json: TotalParkings/Bay2: no marker ...".
+std::string problemLine(const std::string& levelName, const Problem& problem);
 
 // A length for a problem line: "0.90".
 std::string metres(float value);
@@ -71,13 +73,13 @@ struct Level {
   std::vector<int> childrenTagged(int node, const std::string& tag) const;
 };
 
-// Reads the level at `file` as the driving scene's template library does: with `runtime`'s loader
-// and types (embedded templates from its content folder), meshes from `meshes`. A file the game
-// would refuse gives the game's own message as the one problem and nullopt.
-std::optional<Level> readLevel(const std::string& file, Runtime& runtime, MeshLibrary& meshes,
+// The level file of template `name` ("levels/Level05"): <content>/templates/levels/Level05.json.
+std::string levelFile(const engine::Runtime& runtime, const std::string& name);
+
+// Reads the level template `name` as the driving scene does, with `runtime`'s template library and
+// types; meshes from `meshes`. A file the game's loader refuses gives the loader's message as the
+// one problem and nullopt.
+std::optional<Level> readLevel(engine::Runtime& runtime, engine::MeshLibrary& meshes, const std::string& name,
                                std::vector<Problem>& problems);
 
-// A runtime that knows every component type of the engine and the game, to load levels with.
-std::unique_ptr<Runtime> levelRuntime(const std::string& contentDir);
-
-}  // namespace engine::levelcheck
+}  // namespace levels

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "LevelTree.hpp"
+#include "levels/LevelTree.hpp"
 
-namespace engine::levelcheck {
+namespace levels {
 
 inline constexpr float gridCell = 0.5f;
 inline constexpr float carHalfWidth = 0.9f;  // of the 4.2 x 1.8 m car the levels are built for
@@ -36,4 +36,4 @@ struct ReachGrid {
 // Adds a problem for each place the car cannot reach; the grid is kept for a map when asked.
 void checkReachability(const Level& level, std::vector<Problem>& problems, ReachGrid* keep = nullptr);
 
-}  // namespace engine::levelcheck
+}  // namespace levels

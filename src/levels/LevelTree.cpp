@@ -1,6 +1,6 @@
-// Reads level files through the game's object builder and turns the built objects into world-space
-// nodes. Depends on the engine's data loader and dynamics colliders, the game's types, glm.
-#include "LevelTree.hpp"
+// Reads level templates through the game's template library and object builder and turns the built
+// objects into world-space nodes. Depends on the engine's data loader and dynamics colliders, glm.
+#include "levels/LevelTree.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -10,24 +10,22 @@
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
 #include <glm/vector_relational.hpp>
-#include <nlohmann/json.hpp>
 
-#include "GameTypes.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/data/LoadContext.hpp"
 #include "engine/data/ObjectBuilder.hpp"
+#include "engine/data/Template.hpp"
 #include "engine/dynamics/Collider.hpp"
-#include "engine/dynamics/DynamicsTypes.hpp"
 #include "engine/dynamics/Rigidbody.hpp"
 #include "engine/dynamics/WorldScale.hpp"
-#include "engine/graphics/GraphicsTypes.hpp"
 #include "engine/graphics/MeshLibrary.hpp"
 #include "engine/graphics/MeshRenderer.hpp"
-#include "engine/sound/SoundTypes.hpp"
-#include "engine/ui/UiTypes.hpp"
 
-namespace engine::levelcheck {
+namespace levels {
+
+using namespace engine;
+
 namespace {
 
 glm::vec3 extents(const glm::quat& rotation, const glm::vec3& half) {
@@ -169,27 +167,22 @@ std::vector<int> Level::childrenTagged(int node, const std::string& tag) const {
   return out;
 }
 
-std::unique_ptr<Runtime> levelRuntime(const std::string& contentDir) {
-  auto runtime = std::make_unique<Runtime>(contentDir, 1);
-  registerUiTypes(runtime->types());
-  registerGraphicsTypes(runtime->types());
-  registerSoundTypes(runtime->types());
-  registerDynamicsTypes(runtime->types());
-  registerGameTypes(*runtime);
-  return runtime;
+std::string problemLine(const std::string& levelName, const Problem& problem) {
+  return levelName + ": " + (problem.path.empty() ? "" : problem.path + ": ") + problem.message;
 }
 
-std::optional<Level> readLevel(const std::string& file, Runtime& runtime, MeshLibrary& meshes,
+std::string levelFile(const Runtime& runtime, const std::string& name) {
+  return runtime.contentPath("templates/" + name + ".json");
+}
+
+std::optional<Level> readLevel(Runtime& runtime, MeshLibrary& meshes, const std::string& name,
                                std::vector<Problem>& problems) {
+  const std::string file = levelFile(runtime, name);
   std::vector<std::shared_ptr<GameObject>> roots;
   try {
-    const nlohmann::json data = readJsonFile(file);
-    LoadContext ctx(runtime, runtime.templates(), file);
-    // The driving scene copies a level from a template file of one object: refuse what it refuses.
-    if (!data.is_object() || !data.contains("objects") || !data["objects"].is_array() || data["objects"].size() != 1) {
-      ctx.fail("expected {\"objects\": [one root object]}");
-    }
-    roots = buildObjects(data, ctx);
+    const auto level = runtime.templates().get(name);
+    LoadContext ctx(runtime, runtime.templates(), level->file, name);
+    roots = buildObjects(*level->root, ctx);  // off the scene: nothing of it runs
   } catch (const LoadError& e) {
     std::string what = e.what();
     if (what.rfind(file + ": ", 0) == 0) what = what.substr(file.size() + 2);  // the line names the file
@@ -202,4 +195,4 @@ std::optional<Level> readLevel(const std::string& file, Runtime& runtime, MeshLi
   return level;
 }
 
-}  // namespace engine::levelcheck
+}  // namespace levels
