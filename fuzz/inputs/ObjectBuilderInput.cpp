@@ -3,8 +3,7 @@
 #include <memory>
 
 #include "FuzzInputs.hpp"
-#include "GameTypes.hpp"
-#include "engine/app/App.hpp"
+#include "GameRuntime.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/data/JsonText.hpp"
 #include "engine/data/ObjectBuilder.hpp"
@@ -13,10 +12,7 @@ namespace fuzz {
 
 int objectBuilder(const std::uint8_t* data, std::size_t size) {
   static const auto runtime = [] {
-    auto r = std::make_unique<engine::Runtime>(contentDir(), 1);
-    engine::registerEngineTypes(*r);
-    registerGameTypes(*r);
-    return r;
+    return gameRuntime(contentDir());
   }();
   try {
     const auto file = engine::parseJson(std::string(reinterpret_cast<const char*>(data), size), "fuzz.json");

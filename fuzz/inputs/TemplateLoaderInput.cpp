@@ -5,8 +5,7 @@
 #include <memory>
 
 #include "FuzzInputs.hpp"
-#include "GameTypes.hpp"
-#include "engine/app/App.hpp"
+#include "GameRuntime.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/data/LoadContext.hpp"
 #include "engine/data/Template.hpp"
@@ -18,10 +17,7 @@ int templateLoader(const std::uint8_t* data, std::size_t size) {
   static std::string dir;
   static const auto runtime = [] {
     dir = scratch("template_loader");
-    auto r = std::make_unique<engine::Runtime>(dir, 1);
-    engine::registerEngineTypes(*r);
-    registerGameTypes(*r);
-    return r;
+    return gameRuntime(dir);
   }();
   const std::string text(reinterpret_cast<const char*>(data), size);
   scratch("template_loader");

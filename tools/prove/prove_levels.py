@@ -15,6 +15,7 @@ import tempfile
 
 RESULT = re.compile(r"autopilot: result completed=(\w+) time=([\d.]+) crashes=(\d+) lives_lost=(\d+) coins=(-?\d+) "
                     r"bays=(\d+) reverse_moves=(\d+)(?: reason=(.*))?")
+REFUSED = re.compile(r"error: Level\d+\.json: ")
 
 
 def numbers(text, top):
@@ -45,8 +46,11 @@ def run(game, content, level, car, game_seconds):
         m = RESULT.search(done.stdout)
         if not m:
             errors = [l for l in done.stderr.splitlines() if l.startswith("error: ")]
+            # A level the game refused says why in its own lines, before the script finds no car.
+            refused = [l for l in errors if REFUSED.match(l)]
+            reason = refused[0] if refused else errors[-1] if errors else f"no result (exit {done.returncode})"
             return {"level": level, "car": car, "completed": False, "time": 0.0, "crashes": 0, "lives": 0, "coins": 0,
-                    "bays": 0, "reverse": 0, "reason": (errors[-1] if errors else f"no result (exit {done.returncode})")}
+                    "bays": 0, "reverse": 0, "reason": reason}
         return {"level": level, "car": car, "completed": m.group(1) == "yes", "time": float(m.group(2)),
                 "crashes": int(m.group(3)), "lives": int(m.group(4)), "coins": int(m.group(5)), "bays": int(m.group(6)),
                 "reverse": int(m.group(7)), "reason": m.group(8) or ""}
