@@ -196,9 +196,15 @@ INSTANTIATE_TEST_SUITE_P(Robustness, BadDataFiles, ::testing::ValuesIn(badData()
 TEST(Meshes, AnUnknownNameOrARefusedModelGivesOneErrorLine) {
   TempDir content;
   content.write("models/odd.json", R"({"parts": []})");
+  // A good model outside models/: scene data must not reach it by climbing out.
+  const char* good = R"({"parts": [{"name": "block", "shape": "box", "size": [1, 1, 1], "color": [1, 1, 1]}]})";
+  content.write("outside.json", good);
+  content.write("models/inside.json", good);
   engine::MeshLibrary meshes(content.str());
   engine::log::setEcho(false);
-  for (const char* name : {"cubee", "model:odd", "model:missing"}) {
+  std::string fine;
+  EXPECT_NE(meshes.data("model:inside", fine), nullptr) << fine;
+  for (const char* name : {"cubee", "model:odd", "model:missing", "model:../outside", "model:/outside", "model:a\\..\\b"}) {
     const auto before = engine::log::lines().size();
     std::string error;
     for (int frame = 0; frame < 3; ++frame) EXPECT_EQ(meshes.data(name, error), nullptr) << name;

@@ -3,29 +3,14 @@
 #include <utility>
 
 #include "engine/core/Runtime.hpp"
+#include "engine/data/ContentName.hpp"
 #include "engine/data/ObjectBuilder.hpp"
 
 namespace engine {
-namespace {
-
-// A name is a path inside templates/: no way up or out of it, so content reads only content.
-bool insideTemplates(const std::string& name) {
-  std::size_t start = 0;
-  while (start <= name.size()) {
-    auto slash = name.find('/', start);
-    if (slash == std::string::npos) slash = name.size();
-    const std::string segment = name.substr(start, slash - start);
-    if (segment.empty() || segment == "." || segment == "..") return false;
-    start = slash + 1;
-  }
-  return name.find_first_of(std::string("\\\0", 2)) == std::string::npos;
-}
-
-}  // namespace
 
 std::shared_ptr<Template> TemplateLibrary::get(const std::string& name) {
   if (auto it = loaded_.find(name); it != loaded_.end()) return it->second;
-  if (!insideTemplates(name)) throw LoadError("'" + name + "' is not a template name (a path inside templates/)");
+  if (!isContentName(name)) throw LoadError("'" + name + "' is not a template name (a path inside templates/)");
   auto tmpl = std::make_shared<Template>();
   tmpl->file = runtime_.contentPath("templates/" + name + ".json");
   tmpl->root = std::make_shared<const nlohmann::json>(readJsonFile(tmpl->file));

@@ -1,6 +1,7 @@
 #include "engine/graphics/MeshLibrary.hpp"
 
 #include "engine/core/Log.hpp"
+#include "engine/data/ContentName.hpp"
 #include "engine/render/ModelBuilder.hpp"
 #include "engine/render/Primitives.hpp"
 
@@ -27,7 +28,9 @@ const gfx::MeshData* MeshLibrary::data(const std::string& name, std::string& err
   }
   std::optional<gfx::MeshData> built;
   std::string why;
-  if (name.rfind("model:", 0) == 0) {
+  if (name.rfind("model:", 0) == 0 && !isContentName(name.substr(6))) {
+    why = "'" + name.substr(6) + "' is not a model name (a path inside models/)";
+  } else if (name.rfind("model:", 0) == 0) {
     const std::string path = contentDir_ + "/models/" + name.substr(6) + ".json";
     built = gfx::loadModel(path, why);
     if (!built) why = path + ": " + why;
