@@ -2,6 +2,8 @@
 
 #include "autopilot/Autopilot.hpp"
 #include "guidance/BayArrow.hpp"
+#include "guidance/DriveHint.hpp"
+#include "guidance/LevelHint.hpp"
 #include "driving/Burst.hpp"
 #include "driving/CameraShake.hpp"
 #include "driving/CashPickup.hpp"
@@ -28,6 +30,11 @@
 #include "frontend/splash.hpp"
 #include "monetisation/AdsManager.hpp"
 #include "monetisation/RewardVideo.hpp"
+#include "scoring/CountUp.hpp"
+#include "scoring/LevelPar.hpp"
+#include "scoring/LevelStars.hpp"
+#include "scoring/RunScore.hpp"
+#include "scoring/StarRow.hpp"
 #include "vehicle/VehicleTypes.hpp"
 
 void registerGameTypes(engine::Runtime& runtime) {
@@ -57,6 +64,13 @@ void registerGameTypes(engine::Runtime& runtime) {
   registerVehicleTypes(types);
   autopilot::Autopilot::describe(types);
   guidance::BayArrow::describe(types);
+  guidance::LevelHint::describe(types);
+  guidance::DriveHint::describe(types);
+  scoring::LevelPar::describe(types);
+  scoring::RunScore::describe(types);
+  scoring::StarRow::describe(types);
+  scoring::CountUp::describe(types);
+  scoring::LevelStars::describe(types);
   Camera_SuperHexagon::describe(types);
   MusicAnalyzerFree::describe(types);
   GetColorFree::describe(types);

@@ -65,7 +65,7 @@ void GamePlay::LoadLevel() {
     levelRefused_ = true;
     return;
   }
-  runtime().instantiate(*runtime().templates().get(level));
+  level_ = engine::Ref<GameObject>::to(&runtime().instantiate(*runtime().templates().get(level)));
   ParkingPoints = static_cast<int>(runtime().require("TotalParkings").childCount()) - 1;
   engine::log::info("Total Parking Points = " + std::to_string(ParkingPoints));
   parkingPointLogicStart();

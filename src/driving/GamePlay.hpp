@@ -105,6 +105,8 @@ class GamePlay : public DisplaySettings {
   void setWarningBeep(bool on);  // the proximity beep of the object "sensor"
   // The car this play drives (the copy of `Player`), or nullptr.
   engine::GameObject* drivenCar() const { return drivenCar_.get(); }
+  // The copy of the level this play drives (par time and hint on its root), or nullptr.
+  engine::GameObject* level() const { return level_.get(); }
 
   static void describe(engine::TypeRegistry& types);
 
@@ -127,6 +129,7 @@ class GamePlay : public DisplaySettings {
   glm::vec2 DefaultDollerPosition{0.0f};
   int camindex = 0;
   engine::Ref<engine::GameObject> drivenCar_;
+  engine::Ref<engine::GameObject> level_;
   bool paused_ = false;
   bool levelRefused_ = false;
   unsigned releasesSeen_ = 0;

@@ -15,6 +15,7 @@
 #include "engine/store/ProgressStore.hpp"
 #include "monetisation/AdsManager.hpp"
 #include "progress/Keys.hpp"
+#include "scoring/RunScore.hpp"
 #include "vehicle/CarController.hpp"
 
 using engine::prefs::getInt;
@@ -62,6 +63,7 @@ void GamePlay::openLevelComplete() {
   paused_ = false;
   GameComplete->setActive(true);
   LevelsIncrement();
+  if (auto* score = gameObject().getComponent<scoring::RunScore>()) score->levelCompleted();
   ShowRateuspanel();
   if (AdsManager* ads = AdsManager::instance.get()) ads->ShowInterstitial();
 }
@@ -72,6 +74,7 @@ void GamePlay::openLevelFailed() {
   paused_ = false;
   GameOver->setActive(true);
   setInt(progress::LastLevel, getInt(progress::CurrentLevel) + 1);
+  if (auto* score = gameObject().getComponent<scoring::RunScore>()) score->levelFailed();
   if (AdsManager* ads = AdsManager::instance.get()) ads->ShowInterstitial();
   AdsManager::LogProgressionEvent(platform::ProgressionStatus::Fail, "Ostrelio", "Level0" + std::to_string(CurrentLevel));
 }

@@ -50,6 +50,7 @@ void LevelSelection::refreshLevelButtons() {
     entry.requireComponent<engine::Button>().interactable = true;
     entry.child(1).setActive(false);
     entry.child(2).setActive(false);
+    if (engine::GameObject* stars = entry.findChild("Stars")) stars->setActive(true);
   }
   if (unlockLevels <= progress::lastLevelIndex - 1 && unlockLevels + 1 < static_cast<int>(Buttons_Levels.size())) {
     engine::at(Buttons_Levels, unlockLevels + 1, "Buttons_Levels")->child(2).setActive(true);

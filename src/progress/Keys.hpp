@@ -31,5 +31,7 @@ inline constexpr int lastLevelIndex = 29;
 
 inline std::string unlockCar(int index) { return "UnlockR" + std::to_string(index); }
 inline std::string unlockColor(int index) { return "UnlockColor" + std::to_string(index); }
+// The best star rating of a level, 0..3; only ever raised.
+inline std::string stars(int level) { return "Stars" + std::to_string(level); }
 
 }  // namespace progress

@@ -3,7 +3,9 @@
 level definitions in levels/LevelNN.json beside this file: data only, one file a level. Rows of
 bays, aisles and gates are regular enough that a few numbers keep every level consistent.
 `--out DIR` writes into another content folder (the tests compare the two). Run levelcheck
-afterwards. Compass names: north is +z, east is +x; yaw in degrees from +z towards +x."""
+afterwards. Compass names: north is +z, east is +x; yaw in degrees from +z towards +x.
+"par" (the autopilot's median seconds to complete, from ./prove-levels) and "hint" (a line shown
+at the start of the drive) go onto the level's root."""
 import argparse
 import json
 import math
@@ -592,7 +594,12 @@ class Level:
         children.append(obj("Scenery", [0, 0, 0], children=self.scenery))
         if "sky" in self.look:
             children.append(obj("Sky", comps=[{"type": "LevelSky", **self.look["sky"]}]))
-        level = obj(name, [0, 0, 0], children=children)
+        on_root = []
+        if "par" in d:
+            on_root.append({"type": "LevelPar", "seconds": d["par"]})
+        if "hint" in d:
+            on_root.append({"type": "LevelHint", "text": d["hint"]})
+        level = obj(name, [0, 0, 0], comps=on_root, children=children)
         with open(os.path.join(root, "templates", "levels", name + ".json"), "w") as f:
             f.write('{"objects": [\n' + dump(level, 1) + "\n]}\n")
 

@@ -28,10 +28,14 @@ def level_button(i):
     # Shown on the first locked level: the video that unlocks it.
     marker = button("NextUnlock", "badge_video", (1, 0), (-6, 6), (48, 40), [call("Canvas/VideoPanel", "ActiveSwitch.Show")],
                     pivot=(1, 0), active=False)
+    # The best rating of the level (scoring/LevelStars), shown once the level is open.
+    stars = obj("Stars", [rect((0.5, 1), (0, -8), (96, 30), (0.5, 1)), {"type": "LevelStars", "level": i}],
+                [text("Star%d" % (s + 1), "\u2605", anchor=(0.5, 0.5), pos=((s - 1) * 30, 0), size=(30, 30), font=28, outline=2)
+                 for s in range(3)], active=False)
     return obj("Level%02d" % (i + 1), [rect((0, 0), (x, y), (TILE, TILE), (0, 0)), {"type": "Image", "sprite": "level_tile"},
                                         {"type": "Button", "interactable": False,
                                          "onClick": [call(LS, "LevelSelection.CurrentLevel", i)]}],
-               [number, padlock(), marker])
+               [number, padlock(), marker, stars])
 
 
 buttons = [level_button(i) for i in range(LEVELS)]

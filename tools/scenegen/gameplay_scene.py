@@ -155,6 +155,29 @@ def offer(name, title, body, watch_call):
     ])
 
 GOLD = [1.0, 0.8, 0.18, 1]
+GREY_STAR = [0.45, 0.48, 0.53, 1]
+
+def earned_coins(y):
+    """The coins of this drive, counted up from 0 when the panel opens."""
+    return image("Earned", [0.5, 0], [0, y], [260, 72], "pill", children=[
+        image("Coin", [0, 0.5], [14, 0], [50, 50], "coin", pivot=[0, 0.5]),
+        {"name": "Amount", "components": [rect([1, 0.5], [-22, 0], [170, 60], [1, 0.5]),
+                                          {"type": "Text", "text": "+0", "fontSize": 40, "align": "right", "color": GOLD, "outline": 2},
+                                          {"type": "CountUp", "seconds": 1.0}]}])
+
+def star_row(y):
+    """Three stars, popped in one by one: for finishing, for no crash, for beating par; a reason under a missed one."""
+    stars = []
+    for i in range(3):
+        lift = -10 if i == 1 else 0  # the middle one a little higher, as on a podium
+        stars.append({"name": "Star%d" % (i + 1), "active": False,
+                      "components": [rect([0.5, 0.5], [(i - 1) * 130, lift], [120, 110]),
+                                     {"type": "Text", "text": "\u2605", "fontSize": 96 if i == 1 else 84, "color": GREY_STAR,
+                                      "outline": 3, "outlineColor": [0.1, 0.08, 0.02, 0.9]}],
+                      "children": [{"name": "Reason", "active": False,
+                                    "components": [rect([0.5, 1], [0, 10 - lift], [150, 28]),
+                                                   {"type": "Text", "text": "", "fontSize": 21, "color": [1, 0.8, 0.75, 1], "outline": 2}]}]})
+    return {"name": "Stars", "components": [rect([0.5, 0], [0, y], [420, 110]), {"type": "StarRow"}], "children": stars}
 hidden_panels = [
     panel("PausePanel", "PAUSED", [760, 430], on_back=[gp("ResumeBtn")], children=[
         button("Resume", [0.5, 0], [0, 175], [320, 96], "button_orange", "\u25b6 Resume", calls=[gp("ResumeBtn")], text_size=36),
@@ -163,22 +186,21 @@ hidden_panels = [
         button("FreeCoins", [1, 0], [-24, 24], [150, 56], "button_green", "+200 \u25b6", pivot=[1, 0], calls=[show("freecashVP")],
                text_size=24),
     ]),
-    panel("GameComplete", "PARKED!", [820, 470], children=[
-        text("Subtitle", [0.5, 0], [0, 122], [700, 40], "Level complete", 30, [0.8, 0.9, 1, 1]),
-        image("Earned", [0.5, 0], [0, 190], [260, 72], "pill", children=[
-            image("Coin", [0, 0.5], [14, 0], [50, 50], "coin", pivot=[0, 0.5]),
-            {"name": "Amount", "components": [rect([1, 0.5], [-22, 0], [170, 60], [1, 0.5]),
-                                              {"type": "Text", "text": "+200", "fontSize": 40, "align": "right", "color": GOLD, "outline": 2}]}]),
+    panel("GameComplete", "PARKED!", [820, 520], children=[
+        text("Subtitle", [0.5, 0], [0, 114], [700, 40], "Level complete", 30, [0.8, 0.9, 1, 1]),
+        star_row(190),
+        earned_coins(310),
         *row([("Next", "Next \u25b6", [gp("NextBtn")]), ("Restart", "Restart", [gp("Restartbtn")]),
-              ("Levels", "Levels", [gp("Levelsbtn")]), ("CarShop", "Car shop", [gp("BodyShopbtn")])], 330, width=170),
+              ("Levels", "Levels", [gp("Levelsbtn")]), ("CarShop", "Car shop", [gp("BodyShopbtn")])], 430, width=170),
         button("BonusCoins", [1, 0], [-24, 24], [150, 56], "button_green", "+200 \u25b6", pivot=[1, 0], calls=[show("VideoPanel2xCash")],
                text_size=24),
     ], title_color=[0.55, 1.0, 0.6, 1], on_back=[gp("Levelsbtn")]),
-    panel("GameOver", "LEVEL FAILED", [760, 430], children=[
-        text("Subtitle", [0.5, 0], [0, 130], [660, 40], "No spare life left", 30, [1, 0.75, 0.75, 1]),
+    panel("GameOver", "LEVEL FAILED", [760, 500], children=[
+        text("Subtitle", [0.5, 0], [0, 124], [660, 40], "No spare life left", 30, [1, 0.75, 0.75, 1]),
+        earned_coins(192),
         *row([("Restart", "Restart", [gp("Restartbtn")]), ("Levels", "Levels", [gp("Levelsbtn")]),
-              ("Home", "Home", [gp("Homesbtn")])], 230),
-        button("SkipLevel", [0.5, 0], [0, 340], [300, 64], "button_green", "Skip level \u25b6", calls=[show("VideoPanel")], text_size=26),
+              ("Home", "Home", [gp("Homesbtn")])], 290),
+        button("SkipLevel", [0.5, 0], [0, 408], [300, 64], "button_green", "Skip level \u25b6", calls=[show("VideoPanel")], text_size=26),
     ], title_color=[1.0, 0.45, 0.4, 1], on_back=[gp("Levelsbtn")]),
     offer("freecashVP", "FREE COINS", "Watch a short video for 200 coins", gp("ShowRewardedVideo", 0)),
     offer("VideoPanel", "SKIP LEVEL", "Watch a short video to skip this level", gp("ShowRewardedVideoSkip", 1)),
@@ -218,6 +240,10 @@ hud = [
     {"name": "ParkingPointImages", "components": [rect([0.5, 0], [0, 70], [260, 48], [0.5, 0])], "children": bay_marks},
     button("CamToggle", [1, 0], [-300, 24], [72, 72], "hud_camera", pivot=[1, 0], calls=[(GC, "GamePlay.CameraToggle", None)],
            ) | {"children": [image("FollowMark", [1, 0], [0, 0], [30, 30], "hud_dot", pivot=[1, 0], active=False)]},
+    # The level's hint, under the bay marks and clear of every control (guidance/DriveHint).
+    {"name": "Hint", "components": [rect([0.5, 0], [0, 150], [720, 60], [0.5, 0]), {"type": "DriveHint", "controller": GC}],
+     "children": [image("Card", [0.5, 0.5], [0, 0], [720, 60], "pill", active=False, color=[1, 1, 1, 0.92], children=[
+         {"name": "Label", "components": [stretch(), {"type": "Text", "text": "", "fontSize": 28, "outline": 2}]}])]},
     settings_panel,
     *hidden_panels,
 ]
@@ -243,7 +269,9 @@ scene = {"objects": [
         "Levels": levels,
         "freecashVP": "Canvas/freecashVP", "VideoNotPanel": "Canvas/VideoNotPanel", "VideoPanel": "Canvas/VideoPanel",
         "VideoPanel2xCash": "Canvas/VideoPanel2xCash", "rateuspanel": "Canvas/rateuspanel",
-        "storePageUrl": "https://play.example.com/store/apps/details?id=com.carpark.game"}]},
+        "storePageUrl": "https://play.example.com/store/apps/details?id=com.carpark.game"},
+        {"type": "RunScore", "Stars": "Canvas/GameComplete/Card/Stars", "CompleteCoins": "Canvas/GameComplete/Card/Earned/Amount",
+         "FailedCoins": "Canvas/GameOver/Card/Earned/Amount"}]},
     {"name": "Sun", "rotation": [50, 35, 0], "components": [{"type": "Light", "shadowStrength": 0.5}]},
     # Woken by the controller once the level exists, so it finds the level's spawn points.
     # Points the way to the bay shown now (guidance/BayArrow).
