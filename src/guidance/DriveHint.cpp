@@ -35,7 +35,8 @@ void DriveHint::update() {
   if (!showing_) return;
   clock_ += runtime().time().deltaTime;
   acted_ = acted_ || playerActed();
-  if (clock_ < seconds && (clock_ < readSeconds || !acted_)) return;
+  const bool over = controller->levelDecided();  // the outcome takes the screen
+  if (!over && clock_ < seconds && (clock_ < readSeconds || !acted_)) return;
   showing_ = false;
   gameObject().child(0).setActive(false);
 }

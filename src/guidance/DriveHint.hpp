@@ -1,6 +1,7 @@
 // The level's hint in the head-up display, at the top under the bay marks, clear of the
 // controls: shown when the drive starts, gone after a few seconds or once the player drives
-// (gas, brake, steering or a gear), but never before it could be read. Its first child is the
+// (gas, brake, steering or a gear), but never before it could be read; at once when the level
+// is decided. Its first child is the
 // card, whose child "Label" takes the text. Depends on the driving-scene controller's level and
 // the player's car.
 #pragma once

@@ -72,4 +72,12 @@ TEST_F(DriveHint, AHintStaysItsTimeOrGoesOnceThePlayerDrivesAfterReadingIt) {
   object("Canvas/Gear_R").requireComponent<engine::Button>().press();
   frames(2);
   EXPECT_FALSE(shown()) << "the reverse gear is driving too";
+  TearDown();
+
+  play(0, {{"UIPattern", 0}});
+  parkInCurrentBay();
+  ASSERT_TRUE(until([&] { return gp().levelDecided() || !shown(); }, 60 * 6));
+  EXPECT_TRUE(gp().levelDecided()) << "still shown when the last bay is parked";
+  frames(1);
+  EXPECT_FALSE(shown()) << "and gone then, before the panel";
 }

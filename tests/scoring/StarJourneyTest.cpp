@@ -1,5 +1,6 @@
-// The stars as a player meets them, played by the built game headless from a script: Level00 won
-// by the autopilot, the complete panel's stars looked at by their pixels, then level selection.
+// The stars as a player meets them, played by the built game headless from scripts: Level00 won
+// by the autopilot (without drawing), then the complete panel and level selection looked at by
+// their pixels in a second run on the same store.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -7,12 +8,22 @@
 #include "support/RunCommand.hpp"
 #include "support/TempDir.hpp"
 
-TEST(StarJourney, TheAutopilotWinsLevel00WithThreeStarsShownOnThePanelAndTheLevelButton) {
+namespace {
+
+testing_support::CommandRun play(const std::string& script, const std::string& options, const testing_support::TempDir& data) {
+  return testing_support::runCommand("cd '" + data.str() + "' && " + std::string(CARPARK_BUILD_DIR) + "/carpark --headless " +
+                                     options + " --seed 1 --data-dir '" + data.str() + "' --script '" + CARPARK_SOURCE_DIR +
+                                     "/tests/scripts/" + script + "'");
+}
+
+}  // namespace
+
+TEST(StarJourney, TheAutopilotWinsLevel00WithThreeStarsShownOnThePanelAndTheLevelButtons) {
   testing_support::TempDir data;
-  const auto run = testing_support::runCommand("cd '" + data.str() + "' && " + std::string(CARPARK_BUILD_DIR) +
-                                               "/carpark --headless --seed 1 --data-dir '" + data.str() + "' --script '" +
-                                               CARPARK_SOURCE_DIR + "/tests/scripts/stars_level00_autopilot.txt'");
-  EXPECT_EQ(run.exitCode, 0) << run.output;
+  const auto won = play("stars_level00_autopilot.txt", "--no-draw", data);
+  ASSERT_EQ(won.exitCode, 0) << won.output;
+  const auto seen = play("stars_pictures.txt", "", data);
+  EXPECT_EQ(seen.exitCode, 0) << seen.output;
   EXPECT_TRUE(std::filesystem::exists(data.path() / "shots" / "stars_complete.png"));
   EXPECT_TRUE(std::filesystem::exists(data.path() / "shots" / "level_selection_stars.png"));
 }
