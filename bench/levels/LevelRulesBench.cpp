@@ -1,22 +1,24 @@
-// What holding a level to the level rules adds to loading it: the whole check as the driving scene
-// runs it (read, content rules, reachability), and the reachability grid alone, per level.
+// What holding a level to the level rules adds to playing it: the whole check as the driving scene
+// runs it (a build off the scene, the content rules, reachability), and the reachability grid
+// alone, per level.
 #include <benchmark/benchmark.h>
 
 #include <string>
 #include <vector>
 
-#include "GameRuntime.hpp"
-#include "engine/core/Runtime.hpp"
+#include "GameTypes.hpp"
+#include "engine/app/GameWorld.hpp"
 #include "engine/data/Template.hpp"
-#include "engine/graphics/MeshLibrary.hpp"
 #include "levels/LevelRules.hpp"
 
 namespace {
 
-engine::Runtime& runtime() {
-  static const auto r = gameRuntime(std::string(CARPARK_BUILD_DIR) + "/content");  // no scene: the rules need none
-  return *r;
+// As in the game: the drawing's meshes (kept from one check to the next), no scene.
+engine::GameWorld& world() {
+  static engine::GameWorld w(std::string(CARPARK_BUILD_DIR) + "/content", 1, registerGameTypes);
+  return w;
 }
+engine::Runtime& runtime() { return world().runtime(); }
 
 std::string levelName(const benchmark::State& state) {
   const auto level = state.range(0);
@@ -35,9 +37,8 @@ void BM_LevelRules(benchmark::State& state) {
 BENCHMARK(BM_LevelRules)->DenseRange(0, 29)->Unit(benchmark::kMillisecond);
 
 void BM_LevelReachability(benchmark::State& state) {
-  engine::MeshLibrary meshes(runtime().contentDir());
   std::vector<levels::Problem> problems;
-  const auto level = levels::readLevel(runtime(), meshes, levelName(state), problems);
+  const auto level = levels::readLevel(runtime(), world().graphics().meshes(), levelName(state), problems);
   if (!level) return state.SkipWithError(problems.front().message.c_str());
   for (auto _ : state) {
     problems.clear();
