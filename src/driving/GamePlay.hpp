@@ -1,4 +1,5 @@
-// The driving scene's controller: builds the stored level and places the chosen car at its
+// The driving scene's controller: builds the stored level, once it passes the level rules (a
+// refused one gets the failure panel, GamePlayLevelRefused.cpp), and places the chosen car at its
 // start, prepares the head-up display (control layout, bay marks, lives, coin counter with
 // its flying coin) and restores the player's settings; pauses, opens the outcome panels and
 // moves the level numbers on (GamePlayOutcomes.cpp). Other components reach it through GP.

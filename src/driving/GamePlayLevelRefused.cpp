@@ -26,5 +26,6 @@ void GamePlay::showLevelRefused() {
   levels.position.x -= shift;
   home.position.x -= shift;
   GameOver->setActive(true);
-  engine::log::info("GamePlay: level " + std::to_string(CurrentLevel) + " is not played; the player is offered Levels and Home");
+  engine::log::info("GamePlay: level " + std::to_string(CurrentLevel) +
+                    " is not played; the player is offered Levels and Home");
 }

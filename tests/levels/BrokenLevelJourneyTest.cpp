@@ -36,15 +36,16 @@ TEST(BrokenLevelJourney, ThePlayerIsToldAndGoesBackToLevelSelectionWithProgressK
   levels_test::linkGameContentWithoutLevels(content);
   const fs::path levels = fs::path(CARPARK_BUILD_DIR) / "content/templates/levels";
   for (const auto& e : fs::directory_iterator(levels)) {
-    if (e.path().filename() != "Level05.json") fs::create_symlink(e.path(), content.path() / "templates/levels" / e.path().filename());
+    if (e.path().filename() != "Level05.json")
+      fs::create_symlink(e.path(), content.path() / "templates/levels" / e.path().filename());
   }
   json level = json::parse(std::ifstream(levels / "Level05.json"));
   ASSERT_TRUE(keepThreeSpawnPoints(level["objects"][0]));
   content.write("templates/levels/Level05.json", level.dump(1));
 
-  const auto run = testing_support::runCommand(std::string(CARPARK_BUILD_DIR) + "/carpark --no-draw --seed 1 --content '" +
-                                               content.str() + "' --data-dir '" + data.str() + "' --script '" +
-                                               CARPARK_SOURCE_DIR + "/tests/scripts/broken_level.txt'");
+  const auto run = testing_support::runCommand(
+      std::string(CARPARK_BUILD_DIR) + "/carpark --no-draw --seed 1 --content '" + content.str() + "' --data-dir '" +
+      data.str() + "' --script '" + CARPARK_SOURCE_DIR + "/tests/scripts/broken_level.txt'");
   EXPECT_EQ(run.exitCode, 0) << run.output;
   EXPECT_NE(run.output.find("drawing is off in this run: --no-draw"), std::string::npos) << run.output;
 }

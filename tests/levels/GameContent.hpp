@@ -16,7 +16,8 @@ inline void linkGameContentWithoutLevels(const testing_support::TempDir& dir) {
   }
   fs::create_directories(dir.path() / "templates/levels");
   for (const auto& e : fs::directory_iterator(built / "templates")) {
-    if (e.path().filename() != "levels") fs::create_directory_symlink(e.path(), dir.path() / "templates" / e.path().filename());
+    if (e.path().filename() != "levels")
+      fs::create_directory_symlink(e.path(), dir.path() / "templates" / e.path().filename());
   }
 }
 

@@ -9,14 +9,16 @@
 
 TEST(NoDrawRun, PlaysWithoutAContextAndRefusesAScriptThatLooksAtPictures) {
   testing_support::TempDir data;
-  const std::string game = std::string(CARPARK_BUILD_DIR) + "/carpark --no-draw --seed 1 --data-dir '" + data.str() + "' ";
+  const std::string game =
+      std::string(CARPARK_BUILD_DIR) + "/carpark --no-draw --seed 1 --data-dir '" + data.str() + "' ";
   struct Case {
     const char* script;
     int exitCode;
     const char* line;
   };
   const Case cases[] = {
-      {"wait-scene MainMenu 5\nclick Accept\nclick Play\nwait-scene LevelSelection 2\nquit\n", 0, "drawing is off in this run: --no-draw"},
+      {"wait-scene MainMenu 5\nclick Accept\nclick Play\nwait-scene LevelSelection 2\nquit\n", 0,
+       "drawing is off in this run: --no-draw"},
       {"wait 1\nscreenshot shot.png\nquit\n", 2,
        "pictures.txt:2: a screenshot or pixel check needs a drawn frame, and --no-draw draws none"},
       {"# a comment\nwait 1\nexpect-pixel 10 10 0 0 0 5\n", 2,

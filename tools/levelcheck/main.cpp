@@ -28,7 +28,8 @@ const char* const usage =
 
 // A level lies in <content>/templates/levels/: the content folder is above the "templates" folder.
 std::string contentFolderOf(const std::string& file) {
-  for (fs::path p = fs::absolute(file).parent_path(); p.has_parent_path() && p != p.parent_path(); p = p.parent_path()) {
+  for (fs::path p = fs::absolute(file).parent_path(); p.has_parent_path() && p != p.parent_path();
+       p = p.parent_path()) {
     if (p.filename() == "templates") return p.parent_path().string();
   }
   return "";
@@ -41,7 +42,8 @@ std::string templateNameOf(const std::string& file, const std::string& content) 
   const fs::path templates = fs::weakly_canonical(fs::path(content) / "templates", ec);
   const fs::path relative = fs::weakly_canonical(file, ec).lexically_relative(templates);
   if (ec || relative.empty() || *relative.begin() == ".." || relative.extension() != ".json") return "";
-  return relative.parent_path().empty() ? relative.stem().string() : (relative.parent_path() / relative.stem()).generic_string();
+  return relative.parent_path().empty() ? relative.stem().string()
+                                        : (relative.parent_path() / relative.stem()).generic_string();
 }
 
 // What levels of one content folder are loaded with.
