@@ -35,8 +35,8 @@ TEST_F(DriveHint, TheFirstThreeLevelsEachSayOneThing) {
     const char* text;  // empty: no hint
   } cases[] = {
       {0, "Hold \u25b2 to drive \u00b7 turn the wheel to steer"},
-      {1, "Tap R, then hold \u25b2 to back up \u00b7 tap D to go forward"},
-      {2, "Stop in the bay and hold still until the bar fills"},
+      {1, "Tap R, then \u25b2 to back up \u00b7 D to go forward"},
+      {2, "Stop in the bay and wait for the bar to fill"},
       {3, ""},
   };
   for (const auto& c : cases) {

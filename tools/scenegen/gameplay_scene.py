@@ -243,7 +243,7 @@ hud = [
     # The level's hint, under the bay marks and clear of every control (guidance/DriveHint).
     {"name": "Hint", "components": [rect([0.5, 0], [0, 150], [720, 60], [0.5, 0]), {"type": "DriveHint", "controller": GC}],
      "children": [image("Card", [0.5, 0.5], [0, 0], [720, 60], "pill", active=False, color=[1, 1, 1, 0.92], children=[
-         {"name": "Label", "components": [stretch(), {"type": "Text", "text": "", "fontSize": 28, "outline": 2}]}])]},
+         {"name": "Label", "components": [stretch(), {"type": "Text", "text": "", "fontSize": 27, "outline": 2}]}])]},
     settings_panel,
     *hidden_panels,
 ]
