@@ -289,3 +289,18 @@ TEST(LevelCheck, ABadFileIsNamedWithTheLineAndColumnAndTheOthersStillChecked) {
   EXPECT_NE(run.output.find("Bad.json: line 2, column"), std::string::npos) << run.output;
   EXPECT_NE(run.output.find("Case.json: ok ("), std::string::npos) << run.output;
 }
+
+TEST(LevelCheck, ALevelIsCheckedWhereTheGameFindsIt) {
+  TempDir content, elsewhere;
+  elsewhere.write("Case.json", tinyLevel().dump(1));
+  std::filesystem::create_directories(content.path() / "templates/levels");
+  std::filesystem::create_symlink(elsewhere.file("Case.json"), content.file("templates/levels/Case.json"));
+  auto run = levelcheck(content.file("templates/levels/Case.json"));
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_EQ(run.output.rfind("Case.json: ok (", 0), 0u) << run.output;
+  run = levelcheck("--content '" + content.str() + "' '" + elsewhere.file("Case.json") + "'");
+  EXPECT_EQ(run.exitCode, 1) << run.output;
+  EXPECT_NE(run.output.find("Case.json: not inside " + content.str() + "/templates/, where the game finds its levels"),
+            std::string::npos)
+      << run.output;
+}

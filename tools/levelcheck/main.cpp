@@ -38,12 +38,11 @@ std::string contentFolderOf(const std::string& file) {
 // The file's template name inside `content` ("levels/Level05"), or empty when it lies elsewhere:
 // the game only plays levels from its content folder.
 std::string templateNameOf(const std::string& file, const std::string& content) {
-  std::error_code ec;
-  const fs::path templates = fs::weakly_canonical(fs::path(content) / "templates", ec);
-  const fs::path relative = fs::weakly_canonical(file, ec).lexically_relative(templates);
-  if (ec || relative.empty() || *relative.begin() == ".." || relative.extension() != ".json") return "";
-  return relative.parent_path().empty() ? relative.stem().string()
-                                        : (relative.parent_path() / relative.stem()).generic_string();
+  // By the paths as given, not where links lead: a linked level is checked where the game finds it.
+  const fs::path templates = fs::absolute(fs::path(content) / "templates").lexically_normal();
+  const fs::path relative = fs::absolute(file).lexically_normal().lexically_relative(templates);
+  if (relative.empty() || *relative.begin() == ".." || relative.extension() != ".json") return "";
+  return relative.parent_path().empty() ? relative.stem().string() : (relative.parent_path() / relative.stem()).generic_string();
 }
 
 // What levels of one content folder are loaded with.
