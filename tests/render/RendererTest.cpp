@@ -6,7 +6,6 @@
 #include "engine/render/Primitives.hpp"
 #include "engine/render/Renderer.hpp"
 
-#include <glm/gtc/constants.hpp>
 
 #include <filesystem>
 
@@ -94,34 +93,50 @@ TEST_F(RendererTest, FogMixesTowardsItsColourWithDistance) {
   }
 }
 
-TEST_F(RendererTest, ShadowDarkensOnlyWhereItFallsAndOnlyPerPixel) {
-  // Top-down orthographic view over a lit floor with a pillar; light slants towards +x.
-  CameraParams camera;
-  camera.position = {0, 10, 0};
-  camera.view = glm::lookAt(camera.position, {0, 0, 0}, {0, 0, -1});
-  camera.projection = glm::ortho(-80.0f / 9.0f, 80.0f / 9.0f, -5.0f, 5.0f, 0.1f, 20.0f);
-  auto pixelOf = [](float x, float z) {
-    return glm::ivec2(static_cast<int>((x * 9.0f / 80.0f + 1.0f) * 160.0f), static_cast<int>((z / 5.0f + 1.0f) * 90.0f));
-  };
-  LightParams light = light_;
-  light.direction = {1, -1, 0};
-  light.shadowStrength = 0.5f;
-  Material floor(renderer_->standardShader());
-  floor.setColor("_Color", {0.8f, 0.8f, 0.8f, 1});
-  Mesh ground(primitives::plane(30, 30));
-  Mesh pillar(primitives::box({1, 2, 1}));
+// Top-down orthographic view over a lit floor; the light slants towards +x at half strength, so
+// a 2 m pillar standing at x shades the floor from x + 0.5 to x + 2.5.
+struct ShadowYard {
+  explicit ShadowYard(const Renderer& renderer, const LightParams& base) : floor(renderer.standardShader()) {
+    camera.position = {0, 10, 0};
+    camera.view = glm::lookAt(camera.position, {0, 0, 0}, {0, 0, -1});
+    camera.projection = glm::ortho(-80.0f / 9.0f, 80.0f / 9.0f, -5.0f, 5.0f, 0.1f, 20.0f);
+    light = base;
+    light.direction = {1, -1, 0};
+    light.shadowStrength = 0.5f;
+    floor.setColor("_Color", {0.8f, 0.8f, 0.8f, 1});
+  }
+  // One frame: the floor (casting nothing) and a pillar at each of `pillars`.
+  void draw(Renderer& renderer, std::initializer_list<glm::vec3> pillars) {
+    renderer.beginFrame();
+    renderer.setCamera(camera);
+    renderer.setLight(light);
+    renderer.submit(ground, floor, glm::mat4(1.0f), false);
+    for (const glm::vec3& p : pillars) renderer.submit(pillar, floor, glm::translate(glm::mat4(1.0f), p));
+    renderer.render3D();
+  }
+  glm::u8vec4 at(float x, float z) const {
+    return gl().context->readPixel(static_cast<int>((x * 9.0f / 80.0f + 1.0f) * 160.0f),
+                                   static_cast<int>((z / 5.0f + 1.0f) * 90.0f));
+  }
+  static constexpr float litLevel = 0.8f * (0.3f + 0.7f * 0.70710678f);
+  static constexpr float shadedLevel = 0.8f * (0.3f + 0.7f * 0.70710678f * 0.5f);
+  const glm::u8vec4 lit = rgb(litLevel, litLevel, litLevel);
+  const glm::u8vec4 shaded = rgb(shadedLevel, shadedLevel, shadedLevel);
 
+  CameraParams camera;
+  LightParams light;
+  Material floor;
+  Mesh ground{primitives::plane(30, 30)};
+  Mesh pillar{primitives::box({1, 2, 1})};
+};
+
+TEST_F(RendererTest, ShadowDarkensOnlyWhereItFallsAndOnlyPerPixel) {
+  ShadowYard yard(*renderer_, light_);
   auto frame = [&](RenderPath path, float strength) {
-    camera.path = path;
-    light.shadowStrength = strength;
-    renderer_->beginFrame();
-    renderer_->setCamera(camera);
-    renderer_->setLight(light);
-    renderer_->submit(ground, floor, glm::mat4(1.0f), false);
-    renderer_->submit(pillar, floor, glm::translate(glm::mat4(1.0f), {0, 1, 0}));
-    renderer_->render3D();
-    const glm::ivec2 shadow = pixelOf(1.5f, 0.0f), open = pixelOf(-4.0f, 3.0f);
-    return std::pair{gl().context->readPixel(shadow.x, shadow.y), gl().context->readPixel(open.x, open.y)};
+    yard.camera.path = path;
+    yard.light.shadowStrength = strength;
+    yard.draw(*renderer_, {{0, 1, 0}});
+    return std::pair{yard.at(1.5f, 0.0f), yard.at(-4.0f, 3.0f)};
   };
   const auto [vertexShadow, vertexOpen] = frame(RenderPath::VertexLit, 0.5f);
   EXPECT_FALSE(renderer_->stats().shadowPass);
@@ -129,17 +144,52 @@ TEST_F(RendererTest, ShadowDarkensOnlyWhereItFallsAndOnlyPerPixel) {
   EXPECT_TRUE(renderer_->stats().shadowPass);
   EXPECT_EQ(renderer_->stats().shadowCasters, 1);
 
-  const float lit = 0.8f * (0.3f + 0.7f * glm::one_over_root_two<float>());
-  const float shaded = 0.8f * (0.3f + 0.7f * glm::one_over_root_two<float>() * 0.5f);
-  EXPECT_LE(channelDistance(vertexOpen, rgb(lit, lit, lit)), 2);
-  EXPECT_LE(channelDistance(vertexShadow, rgb(lit, lit, lit)), 2);
+  EXPECT_LE(channelDistance(vertexOpen, yard.lit), 2);
+  EXPECT_LE(channelDistance(vertexShadow, yard.lit), 2);
   EXPECT_LE(channelDistance(pixelOpen, vertexOpen), 2);
-  EXPECT_LE(channelDistance(pixelShadow, rgb(shaded, shaded, shaded)), 3);
+  EXPECT_LE(channelDistance(pixelShadow, yard.shaded), 3);
 
   // Strength 0 on the per-pixel path leaves no trace of the shadow.
   const auto [noShadow, noShadowOpen] = frame(RenderPath::PerPixel, 0.0f);
   EXPECT_FALSE(renderer_->stats().shadowPass);
   EXPECT_LE(channelDistance(noShadow, vertexShadow), 2);
+}
+
+TEST_F(RendererTest, StillCastersAreDrawnOnceAndOneThatMovesTakesItsShadowAlong) {
+  ShadowYard yard(*renderer_, light_);
+  struct Step {
+    const char* what;
+    int frames;
+    glm::vec3 still;
+    bool moverMoves;
+    int draws;  // casters drawn into the map in the step's last frame
+  };
+  const Step steps[] = {
+      {"first frame: both drawn", 1, {0, 1, 0}, true, 2},
+      {"settled: only the mover is drawn", 40, {0, 1, 0}, true, 1},
+      {"the still one moves: drawn again, its old shadow gone", 1, {0, 1, 3}, true, 2},
+      {"everything stands: nothing drawn", 40, {0, 1, 3}, false, 0},
+      {"the mover sets off: both drawn again", 1, {0, 1, 3}, true, 2},
+  };
+  glm::vec3 still = steps[0].still;
+  float moverZ = -3.0f;
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    const glm::vec3 before = still;
+    still = step.still;
+    for (int frame = 0; frame < step.frames; ++frame) {
+      if (step.moverMoves) moverZ += 0.02f;
+      yard.draw(*renderer_, {still, {-5.0f, 1.0f, moverZ}});
+    }
+    EXPECT_EQ(renderer_->stats().shadowCasters, 2);
+    EXPECT_EQ(renderer_->stats().shadowDraws, step.draws);
+    EXPECT_LE(channelDistance(yard.at(still.x + 1.5f, still.z), yard.shaded), 3);
+    EXPECT_LE(channelDistance(yard.at(-3.5f, moverZ), yard.shaded), 3);
+    EXPECT_LE(channelDistance(yard.at(-3.5f, moverZ - 1.0f), yard.lit), 3) << "no trail behind the mover";
+    if (before != still) {
+      EXPECT_LE(channelDistance(yard.at(before.x + 1.5f, before.z), yard.lit), 3) << "no shadow left where it stood";
+    }
+  }
 }
 
 TEST_F(RendererTest, MaterialsDoNotLeakIntoEachOtherAndAlphaBlends) {

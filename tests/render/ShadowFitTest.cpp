@@ -54,5 +54,45 @@ TEST(ShadowFit, FocusSphereIsCoveredAndSnappedToTexels) {
   EXPECT_EQ(a.uvMatrix, b.uvMatrix);
 }
 
+TEST(ShadowFit, AViewMovingAlongKeepsTheMapStillForMetresAndAlwaysCovered) {
+  const glm::vec3 light{-0.35f, -1.0f, -0.45f};
+  const glm::mat4 projection = glm::perspective(glm::radians(60.0f), 16.0f / 9.0f, 0.3f, 500.0f);
+  const Bounds lot{glm::vec3(-100, -0.1f, -100), glm::vec3(100, 0, 100)};
+  const Bounds car{glm::vec3(-1, 0, -2), glm::vec3(1, 1.5f, 2)};
+  int changes = 0;
+  ShadowCamera last;
+  for (int step = 0; step <= 200; ++step) {
+    SCOPED_TRACE(step);
+    // A car driving 20 m along x in 10 cm steps, the camera behind and above it.
+    const glm::vec3 carAt{-10.0f + step * 0.1f, 0, 0};
+    const glm::vec3 eye = carAt + glm::vec3(-7, 4, 0);
+    const glm::mat4 clipFromWorld = projection * glm::lookAt(eye, carAt + glm::vec3(5, 0, 0), {0, 1, 0});
+    ShadowFit fit(light);
+    fit.limitToView(clipFromWorld, 60.0f);
+    fit.addCaster(lot, glm::mat4(1.0f));
+    fit.addCaster(car, glm::translate(glm::mat4(1.0f), carAt));
+    const ShadowCamera camera = fit.finish(1024, {}, 0.0f);
+    if (step > 0 && camera.uvMatrix != last.uvMatrix) ++changes;
+    last = camera;
+    // Every bit of ground the camera sees up to 60 m ahead lies in the map.
+    const glm::mat4 worldFromClip = glm::inverse(clipFromWorld);
+    const glm::vec3 ahead = glm::normalize(carAt + glm::vec3(5, 0, 0) - eye);
+    for (float x = -1.0f; x <= 1.0f; x += 0.25f) {
+      for (float y = -1.0f; y <= 1.0f; y += 0.25f) {
+        const glm::vec4 n = worldFromClip * glm::vec4(x, y, -1, 1), f = worldFromClip * glm::vec4(x, y, 1, 1);
+        const glm::vec3 from = glm::vec3(n) / n.w, along = glm::vec3(f) / f.w - from;
+        if (along.y >= 0.0f) continue;  // sky
+        const glm::vec3 ground = from - along * (from.y / along.y);
+        if (glm::dot(ground - eye, ahead) > 60.0f) continue;
+        const glm::vec3 m = toMap(camera, ground);
+        EXPECT_TRUE(m.x >= 0.0f && m.x <= 1.0f && m.y >= 0.0f && m.y <= 1.0f) << x << " " << y;
+      }
+    }
+  }
+  // The map moves in steps of several metres, not with every texel the camera travels.
+  EXPECT_LE(changes, 6);
+  EXPECT_GE(changes, 1);
+}
+
 }  // namespace
 }  // namespace engine::gfx

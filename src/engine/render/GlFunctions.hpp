@@ -20,6 +20,7 @@
   X(PFNGLBINDTEXTUREPROC, glBindTexture)                                  \
   X(PFNGLBINDVERTEXARRAYPROC, glBindVertexArray)                          \
   X(PFNGLBLENDFUNCSEPARATEPROC, glBlendFuncSeparate)                      \
+  X(PFNGLBLITFRAMEBUFFERPROC, glBlitFramebuffer)                          \
   X(PFNGLBUFFERDATAPROC, glBufferData)                                    \
   X(PFNGLBUFFERSUBDATAPROC, glBufferSubData)                              \
   X(PFNGLCHECKFRAMEBUFFERSTATUSPROC, glCheckFramebufferStatus)            \

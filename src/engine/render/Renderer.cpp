@@ -10,6 +10,9 @@
 #include <glm/matrix.hpp>
 
 #include <algorithm>
+#include <cstring>
+#include <functional>
+#include <iterator>
 
 namespace engine::gfx {
 
@@ -34,6 +37,9 @@ void setInt(const Shader& s, Builtin b, int v) {
 }
 
 constexpr int kShadowUnit = 1;
+// Shadow passes a caster must stand still before it joins the layer that is drawn once: a car
+// that stops for a moment and drives on would otherwise have the whole layer redrawn.
+constexpr int kSettlePasses = 30;
 
 }  // namespace
 
@@ -66,19 +72,35 @@ const Shader* Renderer::usable(const Shader* shader) {
 }
 
 Renderer::~Renderer() {
-  if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
-  if (shadowTexture_) glDeleteTextures(1, &shadowTexture_);
+  stillLayer_.release();
+  movingLayer_.release();
   if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
 }
 
-void Renderer::createShadowMap() {
-  if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
-  if (shadowTexture_) glDeleteTextures(1, &shadowTexture_);
-  drawnCasters_.clear();
-  glGenTextures(1, &shadowTexture_);
-  glBindTexture(GL_TEXTURE_2D, shadowTexture_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize_, shadowSize_, 0,
-               GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+bool Renderer::Caster::operator==(const Caster& other) const {
+  return mesh == other.mesh && std::memcmp(&model, &other.model, sizeof model) == 0;
+}
+
+bool Renderer::Caster::operator<(const Caster& other) const {
+  if (mesh != other.mesh) return std::less<const Mesh*>()(mesh, other.mesh);
+  return std::memcmp(&model, &other.model, sizeof model) < 0;
+}
+
+void Renderer::ShadowLayer::release() {
+  if (framebuffer) glDeleteFramebuffers(1, &framebuffer);
+  if (texture) glDeleteTextures(1, &texture);
+  framebuffer = texture = 0;
+  casters.clear();
+}
+
+bool Renderer::createLayer(ShadowLayer& layer) {
+  layer.release();
+  glGenTextures(1, &layer.texture);
+  glBindTexture(GL_TEXTURE_2D, layer.texture);
+  // 16 bits step about 2 mm over a lot's hundred metres of depth, and two layers take what one
+  // 24-bit map did.
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, shadowSize_, shadowSize_, 0,
+               GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
   // Linear compare filtering gives each lookup a 2x2 blend for free.
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -86,21 +108,29 @@ void Renderer::createShadowMap() {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-  glGenFramebuffers(1, &shadowFbo_);
-  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture_, 0);
+  glGenFramebuffers(1, &layer.framebuffer);
+  glBindFramebuffer(GL_FRAMEBUFFER, layer.framebuffer);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, layer.texture, 0);
   const GLenum none = GL_NONE;
   glDrawBuffers(1, &none);
   glReadBuffer(GL_NONE);
-  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) fail("shadow map framebuffer is incomplete");
+  const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  if (!complete) {
+    fail("shadow map framebuffer is incomplete");
+    layer.release();
+  }
   glBindFramebuffer(GL_FRAMEBUFFER, context_.screenFramebuffer());
+  return complete;
 }
 
 void Renderer::setShadowMapSize(int size) {
   size = std::clamp(size, 256, 2048);
   if (size == shadowSize_) return;
   shadowSize_ = size;
-  if (shadowTexture_) createShadowMap();
+  // Made again at the next shadow pass.
+  stillLayer_.release();
+  movingLayer_.release();
+  stillCameraSet_ = false;
 }
 
 void Renderer::beginFrame() {
@@ -117,32 +147,26 @@ void Renderer::submit(const Mesh& mesh, const Material& material, const glm::mat
   items_.push_back({&mesh, &material, shader, model, 0.0f, castsShadow, color && color->a < 1.0f});
 }
 
-bool Renderer::shadowPass(ShadowCamera& out) {
-  if (camera_.path != RenderPath::PerPixel || light_.shadowStrength <= 0.0f || !usable(shadowDepth_.get())) {
-    return false;
+void Renderer::trackStillness() {
+  submittedCasters_.clear();
+  for (const DrawItem& item : items_) {
+    if (item.castsShadow && !item.blended) submittedCasters_.push_back({item.mesh, item.model});
   }
-  ShadowFit fit(light_.direction);
-  if (light_.shadowFocusRadius <= 0.0f) fit.limitToView(camera_.projection * camera_.view, light_.shadowDistance);
-  casters_.clear();
-  for (std::uint32_t i = 0; i < items_.size(); ++i) {
-    const DrawItem& item = items_[i];
-    if (!item.castsShadow || item.blended) continue;
-    const LightBox box = fit.lightBox(item.mesh->bounds(), item.model);
-    if (!fit.reachesView(box)) continue;
-    fit.addCaster(box);
-    casters_.push_back({item.mesh, item.model});
+  std::sort(submittedCasters_.begin(), submittedCasters_.end());
+  nextSightings_.clear();
+  auto seen = sightings_.begin();
+  for (const Caster& caster : submittedCasters_) {
+    seen = std::lower_bound(seen, sightings_.end(), caster,
+                            [](const Sighting& s, const Caster& c) { return s.caster < c; });
+    const bool stood = seen != sightings_.end() && seen->caster == caster;
+    nextSightings_.push_back({caster, stood ? seen->stillPasses + 1 : 0});
+    if (stood) ++seen;
   }
-  if (fit.empty()) return false;
-  out = fit.finish(shadowSize_, light_.shadowFocus, light_.shadowFocusRadius);
-  stats_.shadowPass = true;
-  stats_.shadowCasters = static_cast<int>(casters_.size());
-  // The same casters seen from the same shadow camera give the same map: a car waiting in its
-  // bay, or a still menu, costs no shadow pass.
-  if (shadowTexture_ && out.viewProj == drawnShadow_.viewProj && casters_ == drawnCasters_) return true;
-  // Made at the first frame that casts: scenes without shadows never hold the map's memory.
-  if (!shadowTexture_) createShadowMap();
+  sightings_.swap(nextSightings_);
+}
 
-  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+void Renderer::beginLayer(const ShadowLayer& layer, const ShadowCamera& camera) const {
+  glBindFramebuffer(GL_FRAMEBUFFER, layer.framebuffer);
   glViewport(0, 0, shadowSize_, shadowSize_);
   glDisable(GL_SCISSOR_TEST);
   glDisable(GL_BLEND);
@@ -151,19 +175,80 @@ bool Renderer::shadowPass(ShadowCamera& out) {
   glDepthMask(GL_TRUE);
   // Both faces cast: single-sided planes and open meshes must still throw a shadow.
   glDisable(GL_CULL_FACE);
-  glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(2.0f, 4.0f);
-  glClear(GL_DEPTH_BUFFER_BIT);
   shadowDepth_->use();
-  setMat4(*shadowDepth_, Builtin::ViewProj, out.viewProj);
-  for (const Caster& caster : casters_) {
+  setMat4(*shadowDepth_, Builtin::ViewProj, camera.viewProj);
+}
+
+void Renderer::drawCasters(const std::vector<Caster>& casters) {
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  for (const Caster& caster : casters) {
     setMat4(*shadowDepth_, Builtin::Model, caster.model);
     caster.mesh->draw();
     ++stats_.drawCalls;
+    ++stats_.shadowDraws;
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
-  drawnShadow_ = out;
-  drawnCasters_.swap(casters_);
+}
+
+bool Renderer::shadowPass(ShadowCamera& out) {
+  if (camera_.path != RenderPath::PerPixel || light_.shadowStrength <= 0.0f || !usable(shadowDepth_.get())) {
+    return false;
+  }
+  trackStillness();
+  ShadowFit fit(light_.direction);
+  if (light_.shadowFocusRadius <= 0.0f) fit.limitToView(camera_.projection * camera_.view, light_.shadowDistance);
+  settled_.clear();
+  moving_.clear();
+  for (const Sighting& sighting : sightings_) {
+    const LightBox box = fit.lightBox(sighting.caster.mesh->bounds(), sighting.caster.model);
+    if (!fit.reachesView(box)) continue;
+    fit.addCaster(box);
+    (sighting.stillPasses >= kSettlePasses ? settled_ : moving_).push_back(sighting.caster);
+  }
+  if (fit.empty()) return false;
+  out = fit.finish(shadowSize_, light_.shadowFocus, light_.shadowFocusRadius);
+  // Made at the first frame that casts: scenes without shadows never hold the maps' memory.
+  if (!stillLayer_.texture && !createLayer(stillLayer_)) return false;
+  if (!moving_.empty() && !movingLayer_.texture && !createLayer(movingLayer_)) return false;
+  stats_.shadowPass = true;
+  stats_.shadowCasters = static_cast<int>(settled_.size() + moving_.size());
+
+  // The still layer holds while its camera does and everything in it is still submitted where
+  // it stood (in view or not); what has settled since is added on top.
+  std::vector<Caster>& held = stillLayer_.casters;
+  const bool stillHolds = stillCameraSet_ && out.viewProj == stillCamera_.viewProj &&
+                          std::includes(submittedCasters_.begin(), submittedCasters_.end(), held.begin(), held.end());
+  if (!stillHolds) held.clear();
+  settling_.clear();
+  std::set_difference(settled_.begin(), settled_.end(), held.begin(), held.end(), std::back_inserter(settling_));
+  const bool stillChanged = !stillHolds || !settling_.empty();
+  if (stillChanged) {
+    beginLayer(stillLayer_, out);
+    if (!stillHolds) glClear(GL_DEPTH_BUFFER_BIT);
+    drawCasters(settling_);
+    held.insert(held.end(), settling_.begin(), settling_.end());
+    std::sort(held.begin(), held.end());
+    movingLayer_.casters.clear();  // its copy of the still layer is out of date
+    stillCamera_ = out;
+    stillCameraSet_ = true;
+  }
+  sampledShadow_ = stillLayer_.texture;
+  if (moving_.empty()) return true;
+  // The same casters seen from the same shadow camera give the same map: a car waiting in its
+  // bay costs no shadow pass.
+  if (stillChanged || moving_ != movingLayer_.casters) {
+    beginLayer(movingLayer_, out);
+    if (held.empty()) {
+      glClear(GL_DEPTH_BUFFER_BIT);
+    } else {
+      glBindFramebuffer(GL_READ_FRAMEBUFFER, stillLayer_.framebuffer);
+      glBlitFramebuffer(0, 0, shadowSize_, shadowSize_, 0, 0, shadowSize_, shadowSize_, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    }
+    drawCasters(moving_);
+    movingLayer_.casters = moving_;
+  }
+  sampledShadow_ = movingLayer_.texture;
   return true;
 }
 
@@ -286,7 +371,7 @@ void Renderer::render3D(RenderTarget* target) {
   });
 
   glActiveTexture(GL_TEXTURE0 + kShadowUnit);
-  glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+  glBindTexture(GL_TEXTURE_2D, sampledShadow_);
   glActiveTexture(GL_TEXTURE0);
   glDisable(GL_BLEND);
   glEnable(GL_DEPTH_TEST);

@@ -55,7 +55,8 @@ struct LightParams {
 
 struct FrameStats {
   int drawCalls = 0;      // lit pass, sky and shadow pass together
-  int shadowCasters = 0;  // objects drawn into the shadow map
+  int shadowCasters = 0;  // objects whose shadow the map holds
+  int shadowDraws = 0;    // of those, drawn into it this frame (the rest stood still)
   bool shadowPass = false;
 };
 
@@ -96,7 +97,7 @@ class Renderer {
   void releaseEffectTargets();
 
   // Clamped to 256..2048. 1024 by default: 2048 cost a third more of a shadowed frame here and
-  // 12 MiB, for edges that are only a little sharper. The map is made at the first shadow pass.
+  // 12 MiB, for edges that are only a little sharper. The maps are made at the first shadow pass.
   void setShadowMapSize(int size);
   int shadowMapSize() const { return shadowSize_; }
 
@@ -104,7 +105,20 @@ class Renderer {
   struct Caster {
     const Mesh* mesh;
     glm::mat4 model;
-    bool operator==(const Caster&) const = default;
+    // Bit for bit: what has not moved is submitted with the very same matrix.
+    bool operator==(const Caster& other) const;
+    bool operator<(const Caster& other) const;  // any strict order, for sorted look-ups
+  };
+  struct Sighting {
+    Caster caster;
+    int stillPasses;  // shadow passes in a row it stood just so
+  };
+  // One depth map and what it holds.
+  struct ShadowLayer {
+    unsigned texture = 0;
+    unsigned framebuffer = 0;
+    std::vector<Caster> casters;  // sorted
+    void release();
   };
   struct DrawItem {
     const Mesh* mesh;
@@ -120,7 +134,10 @@ class Renderer {
   // The shader compiled and ready to draw with, or nullptr (the failure goes to error()).
   const Shader* usable(const Shader* shader);
   bool shadowPass(ShadowCamera& out);
-  void createShadowMap();
+  void trackStillness();
+  bool createLayer(ShadowLayer& layer);
+  void beginLayer(const ShadowLayer& layer, const ShadowCamera& camera) const;
+  void drawCasters(const std::vector<Caster>& casters);
   void bindFrameUniforms(const Shader& shader, const ShadowCamera& shadow, bool shadowsOn) const;
   void drawItems(bool blended, const ShadowCamera& shadow, bool shadowsOn);
 
@@ -133,12 +150,16 @@ class Renderer {
   LightParams light_;
   std::vector<DrawItem> items_;
   std::vector<std::uint32_t> order_;
-  std::vector<Caster> casters_, drawnCasters_;  // this frame's, and those the map holds now
-  ShadowCamera drawnShadow_;
+  // What stands still is drawn once into stillLayer_; while anything moves, movingLayer_ is a
+  // copy of it with the moving casters drawn on top. Both hold depth as seen by stillCamera_.
+  ShadowLayer stillLayer_, movingLayer_;
+  ShadowCamera stillCamera_;
+  bool stillCameraSet_ = false;
+  std::vector<Sighting> sightings_, nextSightings_;  // sorted by caster
+  std::vector<Caster> submittedCasters_, settled_, moving_, settling_;
+  unsigned sampledShadow_ = 0;  // the layer the lit pass reads this frame
   FrameStats stats_;
   int shadowSize_ = 1024;
-  unsigned shadowFbo_ = 0;
-  unsigned shadowTexture_ = 0;
   unsigned emptyVao_ = 0;
   std::array<RenderTarget, 2> effectTargets_;
 };

@@ -81,14 +81,19 @@ ShadowCamera ShadowFit::finish(int mapSize, const glm::vec3& focus, float focusR
     hi = glm::vec3(snapped + focusRadius, std::max(c.z + focusRadius, empty_ ? c.z : max_.z));
   } else if (limited_) {
     const glm::vec2 from = glm::max(glm::vec2(lo), viewMin_), to = glm::min(glm::vec2(hi), viewMax_);
-    // A square whose side grows in steps of 8 m, on a grid of whole texels.
+    // The map keeps still while the camera and the casters move a little, so that what stands
+    // still need not be drawn into it again: its side grows in steps of 8 m, its centre and depth
+    // range keep to a grid of an eighth of that, and the square is an eighth larger to leave the
+    // centre that room. Whole texels keep the shadow edges from crawling.
     constexpr float step = 8.0f;
-    const float side = std::max(step, std::ceil(std::max(to.x - from.x, to.y - from.y) / step) * step);
+    const float needed = std::max(step, std::ceil(std::max(to.x - from.x, to.y - from.y) / step) * step);
+    const float cell = needed / 8.0f;
+    const float side = needed + cell;
     const float texel = side / size;
-    const glm::vec2 centre = glm::floor((from + to) * 0.5f / texel) * texel;
+    const glm::vec2 centre = glm::round(glm::round((from + to) * 0.5f / cell) * cell / texel) * texel;
     const float half = side * 0.5f;
-    const float depthPad = std::max((hi.z - lo.z) * 0.01f, 0.01f);
-    return camera(glm::vec3(centre - half, lo.z - depthPad), glm::vec3(centre + half, hi.z + depthPad), size);
+    const float near = std::ceil((hi.z + 0.01f) / cell) * cell, far = std::floor((lo.z - 0.01f) / cell) * cell;
+    return camera(glm::vec3(centre - half, far), glm::vec3(centre + half, near), size);
   }
   // A flat or empty set still needs a volume to divide by.
   const glm::vec3 pad = glm::max((hi - lo) * 0.01f, glm::vec3(0.01f));

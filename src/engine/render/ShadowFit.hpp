@@ -31,8 +31,8 @@ class ShadowFit {
 
   // Limits the map to what a camera sees up to `distance` along its view (`clipFromWorld` its
   // view-projection): casters whose box misses it across the light cannot shade the picture.
-  // The covered square grows in steps and is snapped to whole texels, so that it keeps still
-  // while the camera moves and shadow edges do not crawl.
+  // The covered square grows and moves in steps and is snapped to whole texels, so that it
+  // keeps still while the camera moves a few metres and shadow edges do not crawl.
   void limitToView(const glm::mat4& clipFromWorld, float distance);
   // False for a caster whose shadow cannot reach the limited view.
   bool reachesView(const LightBox& box) const;
