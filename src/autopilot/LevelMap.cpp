@@ -87,6 +87,7 @@ LevelMap::LevelMap(std::vector<Obstacle> obstacles) : obstacles_(std::move(obsta
   width_ = static_cast<int>(std::ceil((high_.x - low_.x) / cell)) + 1;
   depth_ = static_cast<int>(std::ceil((high_.y - low_.y) / cell)) + 1;
   cells_.assign(static_cast<std::size_t>(width_ * depth_), {});
+  clearance_ = ClearanceField(low_, high_);
   for (std::size_t i = 0; i < obstacles_.size(); ++i) {
     const glm::vec2 lo = (obstacles_[i].rect.low() - low_) / cell, hi = (obstacles_[i].rect.high() - low_) / cell;
     for (int z = std::max(0, static_cast<int>(lo.y)); z <= std::min(depth_ - 1, static_cast<int>(hi.y)); ++z) {
@@ -94,6 +95,7 @@ LevelMap::LevelMap(std::vector<Obstacle> obstacles) : obstacles_(std::move(obsta
         cells_[static_cast<std::size_t>(z * width_ + x)].push_back(static_cast<int>(i));
       }
     }
+    clearance_.add(obstacles_[i].rect, obstacles_[i].costsLife);
   }
 }
 
@@ -113,6 +115,10 @@ LevelMap LevelMap::fromScene(engine::Runtime& runtime, const engine::GameObject*
 
 bool LevelMap::blocked(const Rect& r, float margin, const Obstacle** hit) const {
   if (cells_.empty()) return false;
+  if (!hit) {
+    const ClearanceField::Verdict v = clearance_.judge(r, margin);
+    if (v != ClearanceField::Verdict::Unsure) return v == ClearanceField::Verdict::Blocked;
+  }
   const float grow = margin + 0.5f;
   const glm::vec2 lo = (r.low() - grow - low_) / cell, hi = (r.high() + grow - low_) / cell;
   const int x0 = std::max(0, static_cast<int>(std::floor(lo.x))), x1 = std::min(width_ - 1, static_cast<int>(std::floor(hi.x)));

@@ -1,12 +1,13 @@
 // What stops a car in a level, seen from above: the solid bodies at a car's height and the
-// out-of-bounds volumes, each as a rectangle with the path of its object, with a coarse grid so
-// a car's footprint is tested against its neighbours only. Built from the scene as it stands
-// (what a player sees of the layout), or from rectangles for tests and benchmarks. Depends on
-// the engine's objects and colliders.
+// out-of-bounds volumes, each as a rectangle with the path of its object, with a clearance field
+// that settles most footprints at once and a coarse grid so the rest are tested against their
+// neighbours only. Built from the scene as it stands (what a player sees of the layout), or from
+// rectangles for tests and benchmarks. Depends on the engine's objects and colliders.
 #pragma once
 #include <string>
 #include <vector>
 
+#include "autopilot/ClearanceField.hpp"
 #include "autopilot/Geometry.hpp"
 
 namespace engine {
@@ -29,8 +30,9 @@ class LevelMap {
   static LevelMap fromScene(engine::Runtime& runtime, const engine::GameObject* car);
 
   // Whether the rectangle overlaps an obstacle with `margin` to spare (a larger one near those
-  // that cost a life); `hit` names the first it meets.
+  // that cost a life); `hit` names the first it meets (and has every answer tested exactly).
   bool blocked(const Rect& r, float margin, const Obstacle** hit = nullptr) const;
+  const ClearanceField& clearance() const { return clearance_; }
   const std::vector<Obstacle>& obstacles() const { return obstacles_; }
   glm::vec2 low() const { return low_; }
   glm::vec2 high() const { return high_; }
@@ -43,6 +45,7 @@ class LevelMap {
   glm::vec2 low_{0.0f}, high_{0.0f};
   int width_ = 0, depth_ = 0;
   std::vector<std::vector<int>> cells_;
+  ClearanceField clearance_;
 };
 
 }  // namespace autopilot

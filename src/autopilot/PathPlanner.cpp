@@ -92,9 +92,10 @@ std::vector<Word> dubins(const Pose& from, const Pose& to, float rho) {
   return words;
 }
 
-// Motion poses every `spacing` metres along a word, starting after `from`.
-std::vector<Pose> sample(const Pose& from, const Word& w, float rho, float spacing) {
-  std::vector<Pose> out;
+// Walks a word from `from` in steps of about `spacing` metres, handing each motion pose to
+// `visit` until it answers false; true when the whole word was walked.
+template <class Visit>
+bool walk(const Pose& from, const Word& w, float rho, float spacing, Visit&& visit) {
   Pose p = from;
   const float pieces[3][2] = {{rho * w.arc1, static_cast<float>(w.first) / rho}, {w.straight, 0.0f},
                               {rho * w.arc2, static_cast<float>(w.second) / rho}};
@@ -102,10 +103,10 @@ std::vector<Pose> sample(const Pose& from, const Word& w, float rho, float spaci
     const int n = static_cast<int>(std::ceil(piece[0] / spacing));
     for (int i = 0; i < n; ++i) {
       p = advance(p, piece[0] / static_cast<float>(n), piece[1]);
-      out.push_back(p);
+      if (!visit(p)) return false;
     }
   }
-  return out;
+  return true;
 }
 
 }  // namespace
@@ -214,15 +215,14 @@ bool PathPlanner::finish(const Pose& rear, const End& end, std::vector<std::pair
     for (const Word& w : dubins(startMotion, onAxis, car_.turnRadius)) {
       if (w.length > 60.0f) break;
       // Coarse first: most paths that fail, fail early and anywhere; then every 0.2 m.
-      bool ok = true;
-      for (const Pose& m : sample(startMotion, w, car_.turnRadius, 0.8f)) {
-        if (!(ok = clear(toCentre(m), end.pose))) break;
-      }
-      if (!ok) continue;
+      if (!walk(startMotion, w, car_.turnRadius, 0.8f, [&](const Pose& m) { return clear(toCentre(m), end.pose); })) continue;
       std::vector<Pose> poses;
-      for (const Pose& m : sample(startMotion, w, car_.turnRadius, spacing)) poses.push_back(toCentre(m));
-      for (std::size_t i = 1; i < poses.size() && ok; i += 2) ok = clear(poses[i], end.pose);
-      if (!ok) continue;
+      if (!walk(startMotion, w, car_.turnRadius, spacing, [&](const Pose& m) {
+            poses.push_back(toCentre(m));
+            return poses.size() % 2 == 1 || clear(poses.back(), end.pose);
+          })) {
+        continue;
+      }
       Pose m = onAxis;  // the straight in was found clear when the plan began
       const int n = static_cast<int>(std::ceil(approach / spacing));
       for (int i = 0; i < n; ++i) {

@@ -1,0 +1,85 @@
+// The distance grid and the bounds a footprint's verdict rests on. Depends on glm.
+#include "autopilot/ClearanceField.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace autopilot {
+namespace {
+
+// The distance at any point is within half a cell's diagonal of the one at the nearest cell's
+// middle: distance to a set changes no faster than the point moves.
+constexpr float slack = ClearanceField::cell * 0.70711f;
+constexpr float epsilon = 1e-3f;
+// Two rectangles this far apart are apart on one of their four sides' axes by at least the
+// distance over this factor, which is what the exact test measures its margin on.
+constexpr float sideAxisFactor = 1.41422f;
+
+}  // namespace
+
+ClearanceField::ClearanceField(glm::vec2 low, glm::vec2 high) : origin_(low - reach) {
+  const glm::vec2 size = high - low + 2.0f * reach;
+  width_ = std::max(1, static_cast<int>(std::ceil(size.x / cell)));
+  depth_ = std::max(1, static_cast<int>(std::ceil(size.y / cell)));
+  spots_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(depth_), Spot{far, far});
+}
+
+void ClearanceField::add(const Rect& r, bool costsLife) {
+  const glm::vec2 lo = (r.low() - reach - origin_) / cell, hi = (r.high() + reach - origin_) / cell;
+  const int x0 = std::max(0, static_cast<int>(std::floor(lo.x))), x1 = std::min(width_ - 1, static_cast<int>(std::ceil(hi.x)));
+  const int z0 = std::max(0, static_cast<int>(std::floor(lo.y))), z1 = std::min(depth_ - 1, static_cast<int>(std::ceil(hi.y)));
+  for (int z = z0; z <= z1; ++z) {
+    for (int x = x0; x <= x1; ++x) {
+      const glm::vec2 c = origin_ + (glm::vec2(static_cast<float>(x), static_cast<float>(z)) + 0.5f) * cell;
+      Spot& spot = spots_[static_cast<std::size_t>(z) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)];
+      std::uint8_t& d = costsLife ? spot.life : spot.rest;
+      d = static_cast<std::uint8_t>(std::min(static_cast<float>(d), std::floor(r.distance(c) * 100.0f)));
+    }
+  }
+}
+
+const ClearanceField::Spot* ClearanceField::spotAt(const glm::vec2& p) const {
+  const glm::vec2 g = (p - origin_) / cell;
+  const int x = static_cast<int>(std::floor(g.x)), z = static_cast<int>(std::floor(g.y));
+  if (x < 0 || z < 0 || x >= width_ || z >= depth_) return nullptr;
+  return &spots_[static_cast<std::size_t>(z) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)];
+}
+
+ClearanceField::Verdict ClearanceField::judge(const Rect& r, float margin) const {
+  if (spots_.empty()) return Verdict::Unsure;
+  const bool lengthwise = r.halfLength >= r.halfWidth;
+  const glm::vec2 axis = lengthwise ? r.along : leftOf(r.along);
+  const float half = lengthwise ? r.halfLength : r.halfWidth, side = lengthwise ? r.halfWidth : r.halfLength;
+  const float lifeMargin = margin, restMargin = margin * 0.5f;
+
+  // Clear when circles that cover the footprint keep every obstacle far enough away: the
+  // distance at the cell's middle less the slack is more than the circle's radius and the margin
+  // measured on the sides' axes. Outside the grid everything is at least `reach` away.
+  const int pieces = std::max(1, static_cast<int>(std::ceil(half / std::max(side, 0.05f))));
+  const float piece = half / static_cast<float>(pieces);
+  const float radius = std::sqrt(side * side + piece * piece);
+  const float lifeClear = radius + sideAxisFactor * lifeMargin + epsilon, restClear = radius + sideAxisFactor * restMargin + epsilon;
+  bool clear = true;
+  for (int i = 0; i < pieces && clear; ++i) {
+    const Spot* s = spotAt(r.centre + axis * (-half + piece * static_cast<float>(2 * i + 1)));
+    clear = s ? static_cast<float>(s->life) * 0.01f - slack > lifeClear && static_cast<float>(s->rest) * 0.01f - slack > restClear
+              : reach > std::max(lifeClear, restClear);
+  }
+  if (clear) return Verdict::Clear;
+
+  // Blocked when a disc inside the footprint comes within the margin of an obstacle: the
+  // distance at the cell's middle, rounded up, and the slack reach no further than the disc and
+  // the margin.
+  const float inner = std::max(half - side, 0.0f);
+  for (float t : {-inner, 0.0f, inner}) {
+    const Spot* s = spotAt(r.centre + axis * t);
+    if (!s) continue;
+    if ((s->life < far && static_cast<float>(s->life + 1) * 0.01f + slack - side <= lifeMargin - epsilon) ||
+        (s->rest < far && static_cast<float>(s->rest + 1) * 0.01f + slack - side <= restMargin - epsilon)) {
+      return Verdict::Blocked;
+    }
+  }
+  return Verdict::Unsure;
+}
+
+}  // namespace autopilot
