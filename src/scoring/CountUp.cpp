@@ -29,6 +29,7 @@ void CountUp::update() {
   showValue(static_cast<int>(std::lround(static_cast<double>(target_) * eased)));
   if (t < 1.0f) return;
   counting_ = false;
+  if (target_ == 0) return;  // nothing earned rings no till
   if (engine::GameObject* cash = runtime().find("CashSound")) {
     if (auto* sound = cash->getComponent<engine::AudioSource>()) sound->play();
   }

@@ -1,5 +1,6 @@
 // A coin figure on an outcome panel that counts up from 0 to what was earned, easing out, and
-// plays the scene's cash sound (an object "CashSound", if the scene has one) when it gets there.
+// plays the scene's cash sound (an object "CashSound", if the scene has one) when it gets there,
+// if there was anything to count.
 // Only the figure counts: the coins are paid when they are earned.
 #pragma once
 #include <string>

@@ -144,3 +144,15 @@ TEST_F(StarRating, TheCoinFiguresCountUpWhileTheCoinsArePaidAtOnce) {
   seconds(1.1f);
   EXPECT_EQ(complete.text, "+220");
 }
+
+TEST_F(StarRating, EveryLevelTheGamePlaysHasAParTime) {
+  play(0);
+  ASSERT_EQ(gp().Levels.size(), 30u);
+  for (const std::string& name : gp().Levels) {
+    engine::GameObject& copy = runtime->instantiate(*runtime->templates().get(name));
+    const auto* par = copy.getComponent<scoring::LevelPar>();
+    EXPECT_TRUE(par && par->seconds > 0.0f) << name;
+    runtime->destroy(copy);
+    frames(1);
+  }
+}
