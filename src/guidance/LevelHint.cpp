@@ -4,6 +4,8 @@
 
 namespace guidance {
 
-void LevelHint::describe(engine::TypeRegistry& types) { types.add<LevelHint>("LevelHint").field("text", &LevelHint::text); }
+void LevelHint::describe(engine::TypeRegistry& types) {
+  types.add<LevelHint>("LevelHint").field("text", &LevelHint::text);
+}
 
 }  // namespace guidance

@@ -19,7 +19,9 @@ void CountUp::countTo(int value) {
   showValue(0);
 }
 
-void CountUp::showValue(int value) { gameObject().requireComponent<engine::Text>().text = prefix + std::to_string(value); }
+void CountUp::showValue(int value) {
+  gameObject().requireComponent<engine::Text>().text = prefix + std::to_string(value);
+}
 
 void CountUp::update() {
   if (!counting_) return;

@@ -4,6 +4,8 @@
 
 namespace scoring {
 
-void LevelPar::describe(engine::TypeRegistry& types) { types.add<LevelPar>("LevelPar").field("seconds", &LevelPar::seconds); }
+void LevelPar::describe(engine::TypeRegistry& types) {
+  types.add<LevelPar>("LevelPar").field("seconds", &LevelPar::seconds);
+}
 
 }  // namespace scoring

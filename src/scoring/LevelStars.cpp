@@ -16,6 +16,8 @@ void LevelStars::onEnable() {
   }
 }
 
-void LevelStars::describe(engine::TypeRegistry& types) { types.add<LevelStars>("LevelStars").field("level", &LevelStars::level); }
+void LevelStars::describe(engine::TypeRegistry& types) {
+  types.add<LevelStars>("LevelStars").field("level", &LevelStars::level);
+}
 
 }  // namespace scoring

@@ -56,7 +56,8 @@ void RunScore::levelCompleted() {
   earned_ = stars.count();
   const int best = recordStars(level_, earned_, where());
   engine::log::info("Stars: level " + std::to_string(level_) + " earned " + std::to_string(earned_) + " of 3 in " +
-                    clockText(seconds_) + " with " + std::to_string(crashes_) + " crashes; best " + std::to_string(best));
+                    clockText(seconds_) + " with " + std::to_string(crashes_) + " crashes; best " +
+                    std::to_string(best));
   const std::string parLine = par ? "Par " + clockText(allowedSeconds(*par)) : "No par";
   Stars->show(stars.inOrder(), {"", "Crashed", parLine});
   CompleteCoins->countTo(coinsEarned());

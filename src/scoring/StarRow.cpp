@@ -1,4 +1,4 @@
-// Depends on the UI texts of its children.
+// Depends on the UI texts of its children and the scene's audio sources.
 #include "scoring/StarRow.hpp"
 
 #include <algorithm>
@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/core/TypeRegistry.hpp"
+#include "engine/sound/AudioSource.hpp"
 #include "engine/ui/Text.hpp"
 #include "scoring/StarRating.hpp"
 
@@ -19,6 +20,7 @@ void StarRow::awake() {
 
 void StarRow::show(const std::array<bool, 3>& earned, const std::array<std::string, 3>& reasons) {
   earned_ = earned;
+  popped_ = {};
   for (int i = 0; i < 3; ++i) {
     engine::GameObject& s = star(i);
     s.requireComponent<engine::Text>().color = earned[i] ? earnedColour : missedColour;
@@ -31,6 +33,13 @@ void StarRow::show(const std::array<bool, 3>& earned, const std::array<std::stri
   showing_ = true;
 }
 
+void StarRow::ring() {
+  if (sound.empty()) return;
+  if (engine::GameObject* source = runtime().find(sound)) {
+    if (auto* audio = source->getComponent<engine::AudioSource>()) audio->play();
+  }
+}
+
 void StarRow::update() {
   if (!showing_) return;
   clock_ += runtime().time().deltaTime;
@@ -39,6 +48,8 @@ void StarRow::update() {
     if (t < 0.0f) continue;
     engine::GameObject& s = star(i);
     s.setActive(true);
+    if (!popped_[i] && earned_[i]) ring();
+    popped_[i] = true;
     // Ease out with a back: past full size around two thirds in, then settling at 1.
     const float x = std::min(1.0f, t) - 1.0f;
     const float scale = 1.0f + (overshoot + 1.0f) * x * x * x + overshoot * x * x;
@@ -53,7 +64,8 @@ void StarRow::describe(engine::TypeRegistry& types) {
       .field("firstDelay", &StarRow::firstDelay)
       .field("interval", &StarRow::interval)
       .field("popSeconds", &StarRow::popSeconds)
-      .field("overshoot", &StarRow::overshoot);
+      .field("overshoot", &StarRow::overshoot)
+      .field("sound", &StarRow::sound);
 }
 
 }  // namespace scoring

@@ -1,6 +1,7 @@
 // The three stars of the level-complete panel. Its children "Star1".."Star3" each carry a star
 // glyph (a Text) and a child "Reason", the short line under a missed star. Shown, they pop in one
-// after another, growing past their size and settling; earned ones gold, missed ones grey.
+// after another, growing past their size and settling; earned ones gold (with a chime), missed
+// ones grey.
 #pragma once
 #include <array>
 #include <string>
@@ -19,6 +20,7 @@ class StarRow : public engine::Component {
   float interval = 0.35f;    // between one star and the next
   float popSeconds = 0.4f;   // growing in, overshooting and settling
   float overshoot = 1.9f;    // how far past its size a star grows (the ease's back amount)
+  std::string sound;         // the object whose audio source rings as an earned star pops in
 
   void awake() override;
   void update() override;
@@ -30,8 +32,10 @@ class StarRow : public engine::Component {
 
  private:
   engine::GameObject& star(int i) const;
+  void ring();
   std::array<float, 3> size_{};
   std::array<bool, 3> earned_{};
+  std::array<bool, 3> popped_{};
   float clock_ = 0.0f;
   bool showing_ = false;
 };

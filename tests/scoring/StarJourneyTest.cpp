@@ -10,10 +10,11 @@
 
 namespace {
 
-testing_support::CommandRun play(const std::string& script, const std::string& options, const testing_support::TempDir& data) {
-  return testing_support::runCommand("cd '" + data.str() + "' && " + std::string(CARPARK_BUILD_DIR) + "/carpark --headless " +
-                                     options + " --seed 1 --data-dir '" + data.str() + "' --script '" + CARPARK_SOURCE_DIR +
-                                     "/tests/scripts/" + script + "'");
+testing_support::CommandRun play(const std::string& script, const std::string& options,
+                                 const testing_support::TempDir& data) {
+  return testing_support::runCommand("cd '" + data.str() + "' && " + std::string(CARPARK_BUILD_DIR) +
+                                     "/carpark --headless " + options + " --seed 1 --data-dir '" + data.str() +
+                                     "' --script '" + CARPARK_SOURCE_DIR + "/tests/scripts/" + script + "'");
 }
 
 }  // namespace

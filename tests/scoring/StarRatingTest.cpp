@@ -36,7 +36,8 @@ struct Case {
 std::size_t errorsAbout(std::size_t from, const std::string& text) {
   std::size_t n = 0;
   const auto& lines = engine::log::lines();
-  for (std::size_t i = from; i < lines.size(); ++i) n += lines[i].find("error") != std::string::npos && lines[i].find(text) != std::string::npos;
+  for (std::size_t i = from; i < lines.size(); ++i)
+    n += lines[i].find("error") != std::string::npos && lines[i].find(text) != std::string::npos;
   return n;
 }
 
@@ -54,10 +55,14 @@ class StarRating : public LevelPlay {
   }
   scoring::RunScore& score() { return object("GameController").requireComponent<scoring::RunScore>(); }
   scoring::StarRow& stars() { return object("Canvas/GameComplete/Card/Stars").requireComponent<scoring::StarRow>(); }
-  engine::Text& starText(int i) { return object("Canvas/GameComplete/Card/Stars/Star" + std::to_string(i)).requireComponent<engine::Text>(); }
+  engine::Text& starText(int i) {
+    return object("Canvas/GameComplete/Card/Stars/Star" + std::to_string(i)).requireComponent<engine::Text>();
+  }
   bool reasonShown(int i) { return active("Canvas/GameComplete/Card/Stars/Star" + std::to_string(i) + "/Reason"); }
   std::string reason(int i) {
-    return object("Canvas/GameComplete/Card/Stars/Star" + std::to_string(i) + "/Reason").requireComponent<engine::Text>().text;
+    return object("Canvas/GameComplete/Card/Stars/Star" + std::to_string(i) + "/Reason")
+        .requireComponent<engine::Text>()
+        .text;
   }
 };
 

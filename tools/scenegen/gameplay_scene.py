@@ -177,7 +177,7 @@ def star_row(y):
                       "children": [{"name": "Reason", "active": False,
                                     "components": [rect([0.5, 1], [0, 10 - lift], [150, 28]),
                                                    {"type": "Text", "text": "", "fontSize": 21, "color": [1, 0.8, 0.75, 1], "outline": 2}]}]})
-    return {"name": "Stars", "components": [rect([0.5, 0], [0, y], [420, 110]), {"type": "StarRow"}], "children": stars}
+    return {"name": "Stars", "components": [rect([0.5, 0], [0, y], [420, 110]), {"type": "StarRow", "sound": "life"}], "children": stars}
 hidden_panels = [
     panel("PausePanel", "PAUSED", [760, 430], on_back=[gp("ResumeBtn")], children=[
         button("Resume", [0.5, 0], [0, 175], [320, 96], "button_orange", "\u25b6 Resume", calls=[gp("ResumeBtn")], text_size=36),
