@@ -15,7 +15,8 @@ frameOf() { field 'frames [0-9]*, median frame \([0-9.]*\) ms'; }
 peakOf() { field 'peak memory \([0-9.]*\) MB'; }
 startOf() { field 'first frame drawn \([0-9.]*\) ms after start'; }
 fps() { awk -v ms="$1" 'BEGIN { printf "%.1f", 1000 / ms }'; }
-above() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.1f", (a - b) * 1e6 / 1048576 }'; }  # MB to MiB
+# The game and the floor print VmHWM, whose "kB" are KiB, divided by 1024: MiB already.
+above() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.1f", a - b }'; }
 two=()
 if command -v taskset >/dev/null && [ "$(nproc)" -gt 2 ]; then two=(taskset -c 0,1); fi
 game=("$build/carpark" --headless)
@@ -40,7 +41,7 @@ done
 echo "play_overhead: $(printf '%s\n' "${checks[@]}" | median) s"
 
 floor="$(for run in 1 2 3 4 5; do "$build/bench/floor/bench_floor" | peakOf; done | median)"
-echo "floor_peak_memory: $floor MB (an EGL context, a framebuffer and one triangle)"
+echo "floor_peak_memory: $floor MiB (an EGL context, a framebuffer and one triangle)"
 
 # NAME SCENE SHADOW
 measure() {
@@ -54,7 +55,7 @@ measure() {
   peak="$(printf '%s\n' "${peaks[@]}" | median)"
   echo "start_to_first_frame_$name: $(printf '%s\n' "${starts[@]}" | median) ms"
   echo "frame_$name: $frame ms ($(fps "$frame") fps)"
-  echo "peak_memory_$name: $peak MB, $(above "$peak" "$floor") MiB above the floor"
+  echo "peak_memory_$name: $peak MiB, $(above "$peak" "$floor") MiB above the floor"
   if [ ${#two[@]} -gt 0 ]; then
     for run in 1 2 3; do
       out="$("${two[@]}" "${game[@]}" --scene "$scene" --frames 240 --stats --data-dir "$(store "$shadow")" 2>&1)"
@@ -99,10 +100,10 @@ if [ ${#windowed[@]} -gt 0 ]; then
   done
   windowFloor="$(printf '%s\n' "${floors[@]}" | median)"
   echo "window_start_to_first_frame: $(printf '%s\n' "${starts[@]}" | median) ms"
-  echo "window_floor_peak_memory: $windowFloor MB"
+  echo "window_floor_peak_memory: $windowFloor MiB"
   for pair in "MainMenu:${menuPeaks[*]}" "GamePlay:${playPeaks[*]}"; do
     peak="$(tr ' ' '\n' <<<"${pair#*:}" | median)"
-    echo "window_peak_memory_${pair%%:*}: $peak MB, $(above "$peak" "$windowFloor") MiB above the floor"
+    echo "window_peak_memory_${pair%%:*}: $peak MiB, $(above "$peak" "$windowFloor") MiB above the floor"
   done
 fi
 

@@ -2,6 +2,10 @@
 #include <cstdio>
 #include <memory>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "DrivingScriptActions.hpp"
 #include "GameTypes.hpp"
 #include "autopilot/AutopilotScriptActions.hpp"
@@ -14,6 +18,13 @@
 #include "platform/localads/LocalZeltoAds.hpp"
 
 int main(int argc, char** argv) {
+#if defined(__GLIBC__)
+  // glibc keeps freed blocks up to 32 MiB in its heaps once a large block was freed (the
+  // start-up fan-outs free many), and gives each thread an arena: a fixed threshold and two
+  // arenas hand that memory back, about 3 MiB of the resident peak.
+  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+  mallopt(M_ARENA_MAX, 2);
+#endif
   engine::AppOptions options;
   std::string error;
   if (!engine::parseArguments({argv + 1, argv + argc}, options, error)) {

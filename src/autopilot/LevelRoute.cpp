@@ -25,7 +25,7 @@ bool carShapeOf(engine::Runtime& runtime, const std::string& carTemplate, CarSha
   try {
     const auto tmpl = runtime.templates().get(carTemplate);
     engine::LoadContext ctx(runtime, runtime.templates(), tmpl->file);
-    const auto car = engine::buildObjects(*tmpl->root, ctx).front();  // built, never woken
+    const auto car = engine::buildObjects(tmpl->data(), ctx).front();  // built, never woken
     const auto* controller = car->getComponent<vehicle::CarController>();
     if (!controller) {
       error = carTemplate + " has no CarController";

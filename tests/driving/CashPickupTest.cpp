@@ -25,7 +25,8 @@ TEST_F(LevelPlay, FivePickupsOnDifferentSpawnPointsAndNeverTheLastOfMore) {
   // The spawner uses the level's points up; its template still has them all, in order.
   std::vector<glm::vec3> points;
   auto level = runtime->templates().get("levels/Level00");
-  const auto& objects = (*level->root)["objects"][0]["children"];
+  const nlohmann::json root = level->data();
+  const auto& objects = root["objects"][0]["children"];
   for (const auto& child : objects) {
     if (child.value("name", "") != "CashSpawnPoints") continue;
     for (const auto& spot : child["children"]) points.push_back({spot["position"][0], spot["position"][1], spot["position"][2]});

@@ -141,7 +141,8 @@ GameObject& Runtime::createObject(const std::string& name, GameObject* parent) {
 }
 
 GameObject& Runtime::instantiate(const Template& tmpl, GameObject* parent) {
-  const auto& spec = (*tmpl.root)["objects"][0];
+  const nlohmann::json root = tmpl.data();
+  const auto& spec = root["objects"][0];
   glm::vec3 pos(0.0f), euler(0.0f);
   if (spec.contains("position")) pos = {spec["position"][0], spec["position"][1], spec["position"][2]};
   if (spec.contains("rotation")) euler = {spec["rotation"][0], spec["rotation"][1], spec["rotation"][2]};
@@ -151,7 +152,7 @@ GameObject& Runtime::instantiate(const Template& tmpl, GameObject* parent) {
 GameObject& Runtime::instantiate(const Template& tmpl, const glm::vec3& position, const glm::quat& rotation,
                                  GameObject* parent) {
   LoadContext ctx(*this, *templates_, tmpl.file);
-  auto object = buildObjects(*tmpl.root, ctx).front();  // checked when the template was loaded
+  auto object = buildObjects(tmpl.data(), ctx).front();  // checked when the template was loaded
   object->setName(tmpl.name + "(Clone)");
   object->localPosition = position;
   object->localRotation = rotation;

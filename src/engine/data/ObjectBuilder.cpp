@@ -79,7 +79,7 @@ std::shared_ptr<GameObject> buildObject(const nlohmann::json& spec, LoadContext&
     if (ctx.expanding(name, chain)) ctx.fail("template '" + name + "' would contain itself (" + chain + " > " + name + ")");
     auto tmpl = loadTemplate(name, ctx);
     LoadContext inner(ctx, name, tmpl->file);
-    object = buildObjects(*tmpl->root, inner).front();
+    object = buildObjects(tmpl->data(), inner).front();
   } else {
     if (!spec.contains("name") || !spec["name"].is_string()) {
       ctx.fail("expected \"name\" as a text");

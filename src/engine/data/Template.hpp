@@ -13,7 +13,11 @@ class Runtime;
 struct Template {
   std::string name;  // the copy is named after it with "(Clone)"; may be renamed at run time
   std::string file;
-  std::shared_ptr<const nlohmann::json> root;  // the file as read; the JSON library only where it is built
+  // The checked file as compact text, parsed again for each copy: a parsed tree holds several
+  // times the memory of its text, and a scene names many templates (all thirty levels) but
+  // copies few.
+  std::string text;
+  nlohmann::json data() const;
 };
 
 class TemplateLibrary {
