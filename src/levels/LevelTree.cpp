@@ -182,7 +182,7 @@ std::optional<Level> readLevel(Runtime& runtime, MeshLibrary& meshes, const std:
   try {
     const auto level = runtime.templates().get(name);
     LoadContext ctx(runtime, runtime.templates(), level->file, name);
-    roots = buildObjects(*level->root, ctx);  // off the scene: nothing of it runs
+    roots = buildObjects(level->data(), ctx);  // off the scene: nothing of it runs
   } catch (const LoadError& e) {
     std::string what = e.what();
     if (what.rfind(file + ": ", 0) == 0) what = what.substr(file.size() + 2);  // the line names the file
