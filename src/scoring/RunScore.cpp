@@ -52,14 +52,14 @@ int RunScore::coinsEarned() const { return std::max(0, engine::prefs::getInt(pro
 void RunScore::levelCompleted() {
   const std::optional<float> par = parSeconds();
   const Run run{true, crashes_, seconds_, par};
-  const scoring::Stars stars = rate(run);
-  earned_ = stars.count();
+  const Rating rating = rate(run);
+  earned_ = rating.count();
   const int best = recordStars(level_, earned_, where());
   engine::log::info("Stars: level " + std::to_string(level_) + " earned " + std::to_string(earned_) + " of 3 in " +
                     clockText(seconds_) + " with " + std::to_string(crashes_) + " crashes; best " +
                     std::to_string(best));
   const std::string parLine = par ? "Par " + clockText(allowedSeconds(*par)) : "No par";
-  Stars->show(stars.inOrder(), {"", "Crashed", parLine});
+  Stars->show(rating.inOrder(), {"", "Crashed", parLine});
   CompleteCoins->countTo(coinsEarned());
 }
 

@@ -10,8 +10,8 @@
 
 namespace scoring {
 
-Stars rate(const Run& run) {
-  Stars s;
+Rating rate(const Run& run) {
+  Rating s;
   s.completed = run.completed;
   s.noCrash = run.completed && run.crashes == 0;
   s.underPar = run.completed && run.parSeconds && run.seconds <= allowedSeconds(*run.parSeconds);

@@ -25,7 +25,7 @@ struct Run {
 };
 
 // One star each, in the order they are shown.
-struct Stars {
+struct Rating {
   bool completed = false;
   bool noCrash = false;
   bool underPar = false;
@@ -33,7 +33,7 @@ struct Stars {
   std::array<bool, 3> inOrder() const { return {completed, noCrash, underPar}; }
 };
 
-Stars rate(const Run& run);
+Rating rate(const Run& run);
 // What the time star asks for: par with the margin.
 float allowedSeconds(float parSeconds);
 // "1:05" for 65 seconds, rounded up so that the time shown is one the player can beat.
