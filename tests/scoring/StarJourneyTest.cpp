@@ -23,7 +23,7 @@ TEST(StarJourney, TheAutopilotWinsLevel00WithThreeStarsShownOnThePanelAndTheLeve
   testing_support::TempDir data;
   const auto won = play("stars_level00_autopilot.txt", "--no-draw", data);
   ASSERT_EQ(won.exitCode, 0) << won.output;
-  const auto seen = play("stars_pictures.txt", "", data);
+  const auto seen = play("stars_pictures.txt", "--size 640x360", data);
   EXPECT_EQ(seen.exitCode, 0) << seen.output;
   EXPECT_TRUE(std::filesystem::exists(data.path() / "shots" / "stars_complete.png"));
   EXPECT_TRUE(std::filesystem::exists(data.path() / "shots" / "level_selection_stars.png"));
