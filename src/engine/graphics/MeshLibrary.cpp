@@ -56,6 +56,11 @@ const gfx::Mesh* MeshLibrary::mesh(const std::string& name, std::string& error) 
     error = name + ": " + uploaded->error();
     return nullptr;
   }
+  // The drawing holds the rest now; colliders and level checks read the shape alone.
+  gfx::MeshData& kept = *data_[name];
+  std::vector<glm::vec3>().swap(kept.normals);
+  std::vector<glm::vec2>().swap(kept.uvs);
+  std::vector<glm::vec4>().swap(kept.colors);
   return (meshes_[name] = std::move(uploaded)).get();
 }
 

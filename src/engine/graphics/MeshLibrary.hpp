@@ -15,7 +15,8 @@ namespace engine {
 class MeshLibrary {
  public:
   explicit MeshLibrary(std::string contentDir) : contentDir_(std::move(contentDir)) {}
-  // nullptr with `error` set when the name is unknown or the model file is bad.
+  // nullptr with `error` set when the name is unknown or the model file is bad. Once the mesh
+  // is uploaded, only its positions and indices are kept (what physics and checks read).
   const gfx::MeshData* data(const std::string& name, std::string& error);
   // The uploaded mesh; only call with a current GL context.
   const gfx::Mesh* mesh(const std::string& name, std::string& error);
