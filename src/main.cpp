@@ -19,10 +19,8 @@
 
 int main(int argc, char** argv) {
 #if defined(__GLIBC__)
-  // glibc keeps freed blocks up to 32 MiB in its heaps once a large block was freed (the
-  // start-up fan-outs free many), and gives each thread an arena: a fixed threshold and two
-  // arenas hand that memory back, about 3 MiB of the resident peak.
-  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+  // glibc gives each thread that allocates an arena of its own, and the start-up fan-outs run
+  // many: two arenas hold what they leave behind in less memory.
   mallopt(M_ARENA_MAX, 2);
 #endif
   engine::AppOptions options;

@@ -4,6 +4,10 @@
 
 #include <chrono>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace engine {
 namespace {
 Audio* currentAudio = nullptr;
@@ -15,6 +19,10 @@ Audio::Audio(const std::string& contentDir) {
   synthesis_ = std::async(std::launch::async, [this, path = contentDir + "/sounds/recipes.json"] {
     std::string error;
     clips_.loadRecipes(path, error);
+#if defined(__GLIBC__)
+    // The synthesis frees several MiB of working buffers that glibc would keep for later.
+    malloc_trim(0);
+#endif
     return error;
   });
   mixer_.setListenerVolume(listener * ducking);
