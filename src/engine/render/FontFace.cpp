@@ -1,12 +1,26 @@
 // TrueType loading and metrics through stb_truetype.
-// Depends on stb_truetype (implementation compiled in stb_impl).
+// Depends on stb_truetype (implementation compiled in stb_impl) and POSIX file mapping.
 #include "engine/render/FontFace.hpp"
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <stb_truetype.h>
 
-#include <fstream>
-
 namespace engine::gfx {
+
+// The file mapped, not read: only the pages that glyph lookups touch become resident (a face
+// is 0.7 MiB, a few screens of text use a fraction of it), and it is one call at start.
+struct FontFace::Mapping {
+  void* bytes = MAP_FAILED;
+  std::size_t size = 0;
+  ~Mapping() {
+    if (bytes != MAP_FAILED) munmap(bytes, size);
+  }
+  const unsigned char* data() const { return bytes == MAP_FAILED ? nullptr : static_cast<const unsigned char*>(bytes); }
+};
 
 FontFace::FontFace() = default;
 FontFace::~FontFace() = default;
@@ -15,24 +29,27 @@ FontFace& FontFace::operator=(FontFace&&) noexcept = default;
 
 bool FontFace::load(const std::string& path, std::string& error) {
   info_.reset();
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
+  file_.reset();
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
     error = path + ": font file not found";
     return false;
   }
-  // In one piece: a character at a time took 12 ms of start-up for the two faces.
-  file.seekg(0, std::ios::end);
-  const std::streamoff size = file.tellg();
-  file.seekg(0, std::ios::beg);
-  data_.resize(size > 0 ? static_cast<std::size_t>(size) : 0);
-  if (size > 0 && !file.read(reinterpret_cast<char*>(data_.data()), size)) data_.clear();
+  auto file = std::make_unique<Mapping>();
+  struct stat st {};
+  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+    file->size = static_cast<std::size_t>(st.st_size);
+    file->bytes = mmap(nullptr, file->size, PROT_READ, MAP_PRIVATE, fd, 0);
+  }
+  close(fd);
   auto info = std::make_unique<stbtt_fontinfo>();
-  const int offset = data_.empty() ? -1 : stbtt_GetFontOffsetForIndex(data_.data(), 0);
-  if (offset < 0 || !stbtt_InitFont(info.get(), data_.data(), offset)) {
+  const int offset = file->data() ? stbtt_GetFontOffsetForIndex(file->data(), 0) : -1;
+  if (offset < 0 || !stbtt_InitFont(info.get(), file->data(), offset)) {
     error = path + ": not a TrueType font";
     return false;
   }
   stbtt_GetFontVMetrics(info.get(), &ascent_, &descent_, &lineGap_);
+  file_ = std::move(file);
   info_ = std::move(info);
   return true;
 }

@@ -4,7 +4,6 @@
 
 #include <memory>
 #include <string>
-#include <vector>
 
 struct stbtt_fontinfo;
 
@@ -31,7 +30,8 @@ class FontFace {
   const stbtt_fontinfo* info() const { return info_.get(); }
 
  private:
-  std::vector<unsigned char> data_;
+  struct Mapping;
+  std::unique_ptr<Mapping> file_;
   std::unique_ptr<stbtt_fontinfo> info_;
   int ascent_ = 0, descent_ = 0, lineGap_ = 0;
 };
