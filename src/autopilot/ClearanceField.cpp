@@ -52,32 +52,30 @@ ClearanceField::Verdict ClearanceField::judge(const Rect& r, float margin) const
   const float half = lengthwise ? r.halfLength : r.halfWidth, side = lengthwise ? r.halfWidth : r.halfLength;
   const float lifeMargin = margin, restMargin = margin * 0.5f;
 
-  // Clear when circles that cover the footprint keep every obstacle far enough away: the
-  // distance at the cell's middle less the slack is more than the circle's radius and the margin
-  // measured on the sides' axes. Outside the grid everything is at least `reach` away.
+  // Clear when circles that cover the footprint keep every obstacle far enough away.
   const int pieces = std::max(1, static_cast<int>(std::ceil(half / std::max(side, 0.05f))));
   const float piece = half / static_cast<float>(pieces);
   const float radius = std::sqrt(side * side + piece * piece);
-  const float lifeClear = radius + sideAxisFactor * lifeMargin + epsilon, restClear = radius + sideAxisFactor * restMargin + epsilon;
+  // The bounds in whole centimetres as the grid keeps them: clear when the distance less the
+  // slack exceeds the circle's radius and the margin measured on the sides' axes, blocked when
+  // the distance rounded up and the slack reach no further than the disc and the margin.
+  const auto clearAbove = [&](float m) { return static_cast<int>(std::floor((radius + sideAxisFactor * m + epsilon + slack) * 100.0f)); };
+  const auto blockedUpTo = [&](float m) { return static_cast<int>(std::floor((m - epsilon + side - slack) * 100.0f)) - 1; };
+  const int lifeClear = clearAbove(lifeMargin), restClear = clearAbove(restMargin);
   bool clear = true;
   for (int i = 0; i < pieces && clear; ++i) {
     const Spot* s = spotAt(r.centre + axis * (-half + piece * static_cast<float>(2 * i + 1)));
-    clear = s ? static_cast<float>(s->life) * 0.01f - slack > lifeClear && static_cast<float>(s->rest) * 0.01f - slack > restClear
-              : reach > std::max(lifeClear, restClear);
+    // Outside the grid everything is at least `reach` away.
+    clear = s ? s->life > lifeClear && s->rest > restClear : reach * 100.0f > static_cast<float>(std::max(lifeClear, restClear));
   }
   if (clear) return Verdict::Clear;
 
-  // Blocked when a disc inside the footprint comes within the margin of an obstacle: the
-  // distance at the cell's middle, rounded up, and the slack reach no further than the disc and
-  // the margin.
+  // Blocked when a disc inside the footprint comes within the margin of an obstacle.
+  const int lifeBlocked = std::min(blockedUpTo(lifeMargin), far - 1), restBlocked = std::min(blockedUpTo(restMargin), far - 1);
   const float inner = std::max(half - side, 0.0f);
   for (float t : {-inner, 0.0f, inner}) {
     const Spot* s = spotAt(r.centre + axis * t);
-    if (!s) continue;
-    if ((s->life < far && static_cast<float>(s->life + 1) * 0.01f + slack - side <= lifeMargin - epsilon) ||
-        (s->rest < far && static_cast<float>(s->rest + 1) * 0.01f + slack - side <= restMargin - epsilon)) {
-      return Verdict::Blocked;
-    }
+    if (s && (s->life <= lifeBlocked || s->rest <= restBlocked)) return Verdict::Blocked;
   }
   return Verdict::Unsure;
 }

@@ -45,6 +45,30 @@ Pose advance(const Pose& p, float ds, float k) {
   return q;
 }
 
+// A rear-axle pose with the sine and cosine of its yaw, so that each piece of a move works out
+// one of each, exactly as `advance` would.
+struct Turned {
+  Pose p;
+  float sin = 0.0f, cos = 1.0f;
+};
+
+Turned turned(const Pose& p) { return {p, std::sin(p.yaw), std::cos(p.yaw)}; }
+
+Turned advance(const Turned& t, float ds, float k) {
+  Turned q = t;
+  if (std::abs(k) < 1e-6f) {
+    q.p.x += t.sin * ds;
+    q.p.z += t.cos * ds;
+  } else {
+    q.p.yaw = t.p.yaw + k * ds;
+    q.sin = std::sin(q.p.yaw);
+    q.cos = std::cos(q.p.yaw);
+    q.p.x += (t.cos - q.cos) / k;
+    q.p.z += (q.sin - t.sin) / k;
+  }
+  return q;
+}
+
 // One turn-straight-turn path between two poses of motion (the yaw the rear axle moves along).
 struct Word {
   float length = infinite;
@@ -117,6 +141,7 @@ struct PathPlanner::Node {
   int parent = -1;
   int direction = 1;
   float curvature = 0.0f;
+  long long key = 0;  // of its cell in the search
 };
 
 int Plan::reverseMoves() const {
@@ -151,10 +176,10 @@ bool PathPlanner::inLine(const Pose& centre, const Pose& bay) const {
          std::abs(std::sin(centre.yaw - bay.yaw)) < 0.25f;
 }
 
-bool PathPlanner::clear(const Pose& centre, const Pose& goal) const {
+bool PathPlanner::clear(const Pose& centre, const glm::vec2& forward, const Pose& goal) const {
   Rect r;
   r.centre = centre.point();
-  r.along = centre.forward();
+  r.along = forward;
   r.halfLength = car_.halfLength;
   r.halfWidth = car_.halfWidth;
   // Room to spare on the way, for the follower's small errors where a car swings; lined up with
@@ -260,8 +285,9 @@ Plan PathPlanner::plan(const Pose& start, const Goal& goal) const {
     }
     ends.push_back(std::move(end));
   }
-  const auto guide = [&](const Pose& rear) {
-    const Pose c{rear.x + std::sin(rear.yaw) * car_.rearAxle, rear.z + std::cos(rear.yaw) * car_.rearAxle, rear.yaw};
+  const auto guide = [&](const Turned& t) {
+    const Pose& rear = t.p;
+    const Pose c{rear.x + t.sin * car_.rearAxle, rear.z + t.cos * car_.rearAxle, rear.yaw};
     const float straight = glm::length(c.point() - goal.pose.point());
     const int x = static_cast<int>((c.x - origin_.x) / cell), z = static_cast<int>((c.z - origin_.y) / cell);
     float w = 0.0f;
@@ -279,12 +305,13 @@ Plan PathPlanner::plan(const Pose& start, const Goal& goal) const {
   };
 
   std::vector<Node> nodes;
-  nodes.push_back({startRear, 0.0f, guide(startRear), -1, 1, 0.0f});
+  nodes.push_back({startRear, 0.0f, guide(turned(startRear)), -1, 1, 0.0f, keyOf(startRear)});
   using Item = std::pair<float, int>;
   std::priority_queue<Item, std::vector<Item>, std::greater<>> open;
   open.push({nodes[0].f, 0});
   std::unordered_map<long long, float> best;
-  best[keyOf(startRear)] = 0.0f;
+  best.reserve(static_cast<std::size_t>(maxExpansions));
+  best[nodes[0].key] = 0.0f;
   const float kmax = 1.0f / car_.turnRadius;
   const float curvatures[] = {-kmax, -0.5f * kmax, 0.0f, 0.5f * kmax, kmax};
   int closest = 0;
@@ -296,7 +323,7 @@ Plan PathPlanner::plan(const Pose& start, const Goal& goal) const {
     const auto [f, index] = open.top();
     open.pop();
     const Node node = nodes[static_cast<std::size_t>(index)];
-    if (node.g > best[keyOf(node.rear)] + 1e-4f) continue;
+    if (node.g > best.find(node.key)->second + 1e-4f) continue;
     ++result.expansions;
     const float h = f - node.g;
     if (h < closestGuide) {
@@ -313,23 +340,24 @@ Plan PathPlanner::plan(const Pose& start, const Goal& goal) const {
         break;
       }
     }
+    const Turned from = turned(node.rear);
     for (int d : {1, -1}) {
       for (float k : curvatures) {
-        Pose p = node.rear;
+        Turned t = from;
         bool ok = true;
         const int pieces = static_cast<int>(step / checkEvery);
         for (int i = 0; i < pieces && ok; ++i) {
-          p = advance(p, static_cast<float>(d) * checkEvery, k);
-          ok = clear({p.x + std::sin(p.yaw) * car_.rearAxle, p.z + std::cos(p.yaw) * car_.rearAxle, p.yaw}, goal.pose);
+          t = advance(t, static_cast<float>(d) * checkEvery, k);
+          ok = clear({t.p.x + t.sin * car_.rearAxle, t.p.z + t.cos * car_.rearAxle, t.p.yaw}, {t.sin, t.cos}, goal.pose);
         }
         if (!ok) continue;
         const float g = node.g + step * (d < 0 ? reversePenalty : 1.0f) + (d != node.direction && index != 0 ? switchPenalty : 0.0f) +
                         (k != 0.0f ? steerPenalty : 0.0f);
-        const long long key = keyOf(p);
+        const long long key = keyOf(t.p);
         auto it = best.find(key);
         if (it != best.end() && it->second <= g) continue;
         best[key] = g;
-        nodes.push_back({p, g, g + guideWeight * guide(p), index, d, k});
+        nodes.push_back({t.p, g, g + guideWeight * guide(t), index, d, k, key});
         open.push({nodes.back().f, static_cast<int>(nodes.size() - 1)});
       }
     }

@@ -63,7 +63,8 @@ class PathPlanner {
     std::vector<float> approaches;
   };
   bool inLine(const Pose& centre, const Pose& bay) const;
-  bool clear(const Pose& centre, const Pose& goal) const;
+  bool clear(const Pose& centre, const glm::vec2& forward, const Pose& goal) const;
+  bool clear(const Pose& centre, const Pose& goal) const { return clear(centre, centre.forward(), goal); }
   std::vector<float> walkingDistances(const glm::vec2& to) const;
   bool finish(const Pose& rear, const End& end, std::vector<std::pair<int, std::vector<Pose>>>& out) const;
 
