@@ -1,6 +1,6 @@
 // Cost of planning a whole level (start to every bay in turn) for the largest car, one
-// benchmark a level, and all thirty together. Depends on the autopilot's route planning,
-// the game's types and Google Benchmark.
+// benchmark a level, and of making the open-ground cost table that planning keeps for a car.
+// Depends on the autopilot's route planning, the game's types and Google Benchmark.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -8,6 +8,7 @@
 
 #include "GameRuntime.hpp"
 #include "autopilot/LevelRoute.hpp"
+#include "autopilot/ManoeuvreCosts.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/core/TypeRegistry.hpp"
 #include "engine/data/Template.hpp"
@@ -39,6 +40,19 @@ void BM_PlanLevel(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_PlanLevel)->DenseRange(0, 29)->Unit(benchmark::kMillisecond);
+
+// The open-ground costs the planner keeps for each car and way into a bay: made at the first plan
+// that needs them, so the first bay of a run pays this once or twice on top of its planning.
+void BM_ManoeuvreTable(benchmark::State& state) {
+  autopilot::CarShape car;
+  std::string error;
+  if (!autopilot::carShapeOf(runtime(), "cars/Car2", car, error)) state.SkipWithError(error.c_str());
+  for (auto _ : state) {
+    const autopilot::ManoeuvreCosts table(car.turnRadius, -1, autopilot::MoveCosts{});
+    benchmark::DoNotOptimize(table.cost({}, 1));
+  }
+}
+BENCHMARK(BM_ManoeuvreTable)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

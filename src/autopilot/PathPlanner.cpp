@@ -1,5 +1,5 @@
-// The hybrid A* search, its walking-distance guide and the turn-straight-turn finish.
-// Depends on LevelMap and glm.
+// The hybrid A* search, its guide (walking distance and open-ground manoeuvre costs) and the
+// turn-straight-turn finish. Depends on LevelMap, ManoeuvreCosts and glm.
 #include "autopilot/PathPlanner.hpp"
 
 #include <algorithm>
@@ -10,6 +10,8 @@
 #include <unordered_map>
 
 #include <glm/geometric.hpp>
+
+#include "autopilot/ManoeuvreCosts.hpp"
 
 namespace autopilot {
 
@@ -22,6 +24,7 @@ constexpr float checkEvery = 0.25f;    // metres between footprint checks along 
 constexpr float reversePenalty = 1.5f; // a metre in reverse costs this much
 constexpr float switchPenalty = 3.0f;  // stopping to change gear
 constexpr float steerPenalty = 0.05f;
+constexpr MoveCosts moveCosts{step, reversePenalty, switchPenalty, steerPenalty};
 constexpr float guideWeight = 1.8f;    // above 1: a little longer paths, found far sooner
 constexpr float infinite = std::numeric_limits<float>::max();
 
@@ -142,6 +145,7 @@ struct PathPlanner::Node {
   int direction = 1;
   float curvature = 0.0f;
   long long key = 0;  // of its cell in the search
+  float away = 0.0f;  // the walking distance to the bay, weighted as in `f`
 };
 
 int Plan::reverseMoves() const {
@@ -169,11 +173,18 @@ PathPlanner::PathPlanner(const LevelMap& map, const CarShape& car) : map_(map), 
 }
 
 // Whether the car stands lined up with a bay, in it or pulling straight in or out of it.
-bool PathPlanner::inLine(const Pose& centre, const Pose& bay) const {
+// Room to spare on the way, for the follower's small errors where a car swings; lined up with
+// the bay, or with the one it leaves, between parked cars, only what the bays leave. In between,
+// the more the car is turned from the bay's line, the more room: a small error of heading then
+// swings a corner further.
+float PathPlanner::marginNear(const Pose& centre, const Pose& bay) const {
   const glm::vec2 d = centre.point() - bay.point();
   const glm::vec2 axis = bay.forward();
-  return std::abs(glm::dot(d, leftOf(axis))) < 0.6f && std::abs(glm::dot(d, axis)) < 2.0f * car_.halfLength + 1.0f &&
-         std::abs(std::sin(centre.yaw - bay.yaw)) < 0.25f;
+  const float turned = std::abs(std::sin(centre.yaw - bay.yaw)) / 0.25f;
+  if (std::abs(glm::dot(d, leftOf(axis))) >= 0.6f || std::abs(glm::dot(d, axis)) >= 2.0f * car_.halfLength + 1.0f || turned >= 1.0f) {
+    return margin;
+  }
+  return bayMargin + (margin - bayMargin) * turned;
 }
 
 bool PathPlanner::clear(const Pose& centre, const glm::vec2& forward, const Pose& goal) const {
@@ -182,10 +193,7 @@ bool PathPlanner::clear(const Pose& centre, const glm::vec2& forward, const Pose
   r.along = forward;
   r.halfLength = car_.halfLength;
   r.halfWidth = car_.halfWidth;
-  // Room to spare on the way, for the follower's small errors where a car swings; lined up with
-  // the bay, or with the one it leaves, between parked cars, only what the bays leave.
-  const bool tight = inLine(centre, goal) || inLine(centre, start_);
-  return !map_.blocked(r, tight ? bayMargin : margin);
+  return !map_.blocked(r, std::min(marginNear(centre, goal), marginNear(centre, start_)));
 }
 
 // Distances from every cell to `to` round the blocked cells, 8 neighbours a cell.
@@ -285,7 +293,20 @@ Plan PathPlanner::plan(const Pose& start, const Goal& goal) const {
     }
     ends.push_back(std::move(end));
   }
-  const auto guide = [&](const Turned& t) {
+  // How far a pose is from the bay: the walk round the obstacles, and what more it takes to come
+  // in lined up than a straight line on open ground would. Beyond the table of those costs, as at
+  // its edge in the same direction and heading, so that the guide does not leap there.
+  struct Target {
+    const ManoeuvreCosts* costs;
+    Pose rear;
+  };
+  std::vector<Target> targets;
+  for (const End& end : ends) {
+    const Pose rear{end.pose.x - std::sin(end.pose.yaw) * car_.rearAxle, end.pose.z - std::cos(end.pose.yaw) * car_.rearAxle,
+                    end.pose.yaw};
+    targets.push_back({&ManoeuvreCosts::of(car_.turnRadius, end.reverse ? -1 : 1, moveCosts), rear});
+  }
+  const auto guide = [&](const Turned& t, int moving) {
     const Pose& rear = t.p;
     const Pose c{rear.x + t.sin * car_.rearAxle, rear.z + t.cos * car_.rearAxle, rear.yaw};
     const float straight = glm::length(c.point() - goal.pose.point());
@@ -295,7 +316,16 @@ Plan PathPlanner::plan(const Pose& start, const Goal& goal) const {
       w = walk[static_cast<std::size_t>(z * width_ + x)];
       if (w == infinite) w = 0.0f;
     }
-    return std::max(straight, w);
+    float extra = infinite;
+    for (const Target& target : targets) {
+      const glm::vec2 d = rear.point() - target.rear.point(), ahead = target.rear.forward();
+      glm::vec2 relative(glm::dot(d, leftOf(ahead)), glm::dot(d, ahead));
+      const float edge = ManoeuvreCosts::extent - 0.01f, out = std::max(std::abs(relative.x), std::abs(relative.y));
+      if (out > edge) relative *= edge / out;
+      const float cost = target.costs->cost({relative.x, relative.y, rear.yaw - target.rear.yaw}, moving);
+      if (cost >= 0.0f) extra = std::min(extra, std::max(0.0f, cost - glm::length(relative)));
+    }
+    return std::pair{std::max(straight, w), extra == infinite ? 0.0f : extra};
   };
   const auto keyOf = [](const Pose& p) {
     const auto ix = static_cast<long long>(std::floor(p.x / positionCell)) + 100000;
@@ -305,7 +335,8 @@ Plan PathPlanner::plan(const Pose& start, const Goal& goal) const {
   };
 
   std::vector<Node> nodes;
-  nodes.push_back({startRear, 0.0f, guide(turned(startRear)), -1, 1, 0.0f, keyOf(startRear)});
+  const auto [startBase, startExtra] = guide(turned(startRear), 0);
+  nodes.push_back({startRear, 0.0f, guideWeight * (startBase + startExtra), -1, 1, 0.0f, keyOf(startRear), guideWeight * startBase});
   using Item = std::pair<float, int>;
   std::priority_queue<Item, std::vector<Item>, std::greater<>> open;
   open.push({nodes[0].f, 0});
@@ -315,7 +346,7 @@ Plan PathPlanner::plan(const Pose& start, const Goal& goal) const {
   const float kmax = 1.0f / car_.turnRadius;
   const float curvatures[] = {-kmax, -0.5f * kmax, 0.0f, 0.5f * kmax, kmax};
   int closest = 0;
-  float closestGuide = nodes[0].f;
+  float closestGuide = nodes[0].away;
   std::vector<std::pair<int, std::vector<Pose>>> tail;
   int reached = -1;
 
@@ -325,7 +356,7 @@ Plan PathPlanner::plan(const Pose& start, const Goal& goal) const {
     const Node node = nodes[static_cast<std::size_t>(index)];
     if (node.g > best.find(node.key)->second + 1e-4f) continue;
     ++result.expansions;
-    const float h = f - node.g;
+    const float h = node.away;
     if (h < closestGuide) {
       closestGuide = h;
       closest = index;
@@ -357,7 +388,8 @@ Plan PathPlanner::plan(const Pose& start, const Goal& goal) const {
         auto it = best.find(key);
         if (it != best.end() && it->second <= g) continue;
         best[key] = g;
-        nodes.push_back({t.p, g, g + guideWeight * guide(t), index, d, k, key});
+        const auto [base, extra] = guide(t, d);
+        nodes.push_back({t.p, g, g + guideWeight * (base + extra), index, d, k, key, guideWeight * base});
         open.push({nodes.back().f, static_cast<int>(nodes.size() - 1)});
       }
     }

@@ -1,8 +1,9 @@
 // Plans how a car gets from where it stands into a bay: a search over positions and headings
 // whose moves are arcs at the car's own turning circle, forwards and in reverse (a hybrid A*),
-// guided by the distance on foot round the obstacles, and finished by the shortest turn-straight-
-// turn path into the bay wherever one is clear. Every pose it passes keeps the car's footprint
-// clear of the level's obstacles with a margin. Depends on LevelMap.
+// guided by the distance on foot round the obstacles and by what coming in lined up costs on open
+// ground, and finished by the shortest turn-straight-turn path into the bay wherever one is clear.
+// Every pose it passes keeps the car's footprint clear of the level's obstacles with a margin.
+// Depends on LevelMap and ManoeuvreCosts.
 #pragma once
 #include <string>
 #include <vector>
@@ -52,7 +53,8 @@ class PathPlanner {
   Plan plan(const Pose& start, const Goal& goal) const;
 
   float margin = 0.3f;      // kept between the footprint and what it must not touch
-  float bayMargin = 0.06f;  // the same lined up with the bay, between its neighbours
+  float bayMargin = 0.06f;  // the same lined up with the bay, between its neighbours, rising to
+                            // `margin` as the car turns from the bay's line
   int maxExpansions = 60000;
 
  private:
@@ -62,7 +64,7 @@ class PathPlanner {
     bool reverse = false;
     std::vector<float> approaches;
   };
-  bool inLine(const Pose& centre, const Pose& bay) const;
+  float marginNear(const Pose& centre, const Pose& bay) const;
   bool clear(const Pose& centre, const glm::vec2& forward, const Pose& goal) const;
   bool clear(const Pose& centre, const Pose& goal) const { return clear(centre, centre.forward(), goal); }
   std::vector<float> walkingDistances(const glm::vec2& to) const;
