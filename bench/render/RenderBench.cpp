@@ -1,5 +1,5 @@
 // Frame costs of the renderer at 1280x720 off-screen: an empty frame with one effect pass,
-// 1,000 lit boxes with and without shadows, and a HUD's worth of 2D drawing.
+// 1,000 lit boxes with and without shadows, a HUD's worth of 2D drawing and a dialog over the screen.
 // Depends on engine_render, Google Benchmark and a headless GL ES 3.0 context.
 #include "engine/render/Canvas.hpp"
 #include "engine/render/Primitives.hpp"
@@ -97,11 +97,34 @@ void BM_HudCanvas(benchmark::State& state) {
   }
 }
 
+// A dialog over the screen: the full-screen shade, a card with its shadow, two buttons, text.
+void BM_DialogCanvas(benchmark::State& state) {
+  Canvas& c = *stage->canvas;
+  DropShadow shadow;
+  for (auto _ : state) {
+    c.begin();
+    c.drawRoundedRect({0, 0, 1280, 720}, 0, {0.02f, 0.03f, 0.06f, 0.62f});
+    c.drawRoundedRect({240, 125, 800, 470}, 20, {0.08f, 0.1f, 0.14f, 0.82f}, &shadow);
+    c.drawText(Font::Bold, 52, "YOUR PRIVACY", {240, 200, 800, 64}, {HAlign::Centre, VAlign::Middle}, {1, 1, 1, 1},
+               {0, 0, 0, 1}, 2.0f);
+    c.drawText(Font::Book, 26, "Your progress and settings are saved on this device.\nAds keep the game free.",
+               {280, 280, 720, 120}, {HAlign::Centre, VAlign::Middle}, {1, 1, 1, 1}, {0, 0, 0, 0}, 0.0f);
+    for (float x : {340.0f, 660.0f}) {
+      c.drawRoundedRect({x, 482, 280, 96}, 22, {0.18f, 0.7f, 0.32f, 1}, &shadow);
+      c.drawText(Font::Bold, 34, "ACCEPT", {x, 482, 280, 96}, {HAlign::Centre, VAlign::Middle}, {1, 1, 1, 1},
+                 {0, 0, 0, 0}, 0.0f);
+    }
+    c.end();
+    stage->context->finish();
+  }
+}
+
 BENCHMARK(BM_EmptyFrameWithPostPass)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_1000LitBoxesShadows)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_1000LitBoxesNoShadows)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_1000BoxesVertexLit)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_HudCanvas)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_DialogCanvas)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
 

@@ -3,15 +3,17 @@
 // horizontal fill cut, 3 rounded rect with a radial cut. Shapes: shape = (half size, corner
 // radius, edge softness px), params.y = ring thickness (0 = filled), params.zw = cut.
 // Glyphs: local = atlas uv, shape = (px per stored unit, outline px, edge value).
-// Output is premultiplied. Three programs come from this file, since this driver runs every
-// branch for every pixel: GLYPHS (kind 1), RADIAL (kind 3) and, with neither, kinds 0 and 2.
+// Kind 4 is the plain colour, for the insides of large shapes.
+// Output is premultiplied. Four programs come from this file, since this driver runs every
+// branch for every pixel: GLYPHS (kind 1), RADIAL (kind 3), PLAIN (kind 4) and, with none of
+// them, kinds 0 and 2.
 precision highp float;
 
 in vec2 v_local;
-in vec4 v_color;
-in vec4 v_color2;
-in vec4 v_shape;
-in vec4 v_params;
+flat in vec4 v_color;
+flat in vec4 v_color2;
+flat in vec4 v_shape;
+flat in vec4 v_params;
 
 uniform sampler2D u_Texture;
 
@@ -23,7 +25,9 @@ float roundedRect(vec2 p, vec2 halfSize, float radius) {
 }
 
 void main() {
-#ifdef GLYPHS
+#if defined(PLAIN)
+  fragColor = vec4(v_color.rgb * v_color.a, v_color.a);
+#elif defined(GLYPHS)
   float d = (texture(u_Texture, v_local).r - v_shape.z) * v_shape.x;
   float fill = v_color.a * clamp(d + 0.5, 0.0, 1.0);
   float outline = v_color2.a * clamp(d + v_shape.y + 0.5, 0.0, 1.0) * (1.0 - fill);

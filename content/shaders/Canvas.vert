@@ -1,5 +1,6 @@
 #version 300 es
-// 2D batch, vertex stage: pixel positions (origin top-left) to clip space; the rest passes on.
+// 2D batch, vertex stage: pixel positions (origin top-left) to clip space; the rest passes on,
+// flat where it is the same over the whole quad (the rasteriser then need not interpolate it).
 precision highp float;
 
 layout(location = 0) in vec2 a_pos;
@@ -12,10 +13,10 @@ layout(location = 5) in vec4 a_params;
 uniform vec2 u_ViewSize;
 
 out vec2 v_local;
-out vec4 v_color;
-out vec4 v_color2;
-out vec4 v_shape;
-out vec4 v_params;
+flat out vec4 v_color;
+flat out vec4 v_color2;
+flat out vec4 v_shape;
+flat out vec4 v_params;
 
 void main() {
   v_local = a_local;

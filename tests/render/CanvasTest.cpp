@@ -97,6 +97,42 @@ TEST_F(CanvasTest, DropShadowIsSoftAndOffset) {
   EXPECT_LE(channelDistance(at(160, 35), kGrey), 1);  // nothing above: it is offset down
 }
 
+TEST_F(CanvasTest, LargeShapesAreOneEvenColourInsideWithoutSeamsWhereTheRimMeetsTheMiddle) {
+  // Large filled shapes draw their middle apart from their rim: no pixel may be covered twice
+  // or missed where the two meet. Each window straddles that line.
+  struct Case {
+    const char* what;
+    Rect rect;
+    float radius;
+    glm::vec4 color;
+    float shadowBlur;  // > 0: the shape's drop shadow alone (the shape itself transparent)
+    Rect window;       // pixels that must all match the expected colour
+    glm::u8vec4 expected;
+  };
+  const Case cases[] = {
+      {"the screen's shade", {0, 0, 320, 180}, 0, {0, 0, 0, 0.5f}, 0, {0, 0, 320, 180}, {64, 64, 64, 255}},
+      {"a panel's soft shadow", {20, 10, 280, 160}, 16, {1, 1, 1, 0}, 24, {40, 40, 240, 100}, {64, 64, 64, 255}},
+      {"a translucent panel", {20, 10, 280, 160}, 16, {1, 1, 1, 0.5f}, 0, {21, 27, 278, 127}, {191, 191, 191, 255}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    beginOnGrey();
+    DropShadow shadow;
+    shadow.offset = {0, 0};
+    shadow.blur = c.shadowBlur;
+    shadow.color = {0, 0, 0, 0.5f};
+    canvas_->drawRoundedRect(c.rect, c.radius, c.color, c.shadowBlur > 0 ? &shadow : nullptr);
+    endAndRead();
+    int off = 0;
+    for (int y = int(c.window.y); y < int(c.window.y + c.window.h); ++y) {
+      for (int x = int(c.window.x); x < int(c.window.x + c.window.w); ++x) off += channelDistance(at(x, y), c.expected) > 1;
+    }
+    EXPECT_EQ(off, 0);
+  }
+  // The rim still rounds the panel's corner.
+  EXPECT_LE(channelDistance(at(21, 11), kGrey), 1);
+}
+
 TEST_F(CanvasTest, FillsCutShapesHorizontallyAndRadially) {
   beginOnGrey();
   canvas_->drawFilled({10, 10, 100, 40}, 8, kWhite, {Fill::Method::Horizontal, 0.5f});

@@ -20,9 +20,14 @@ using namespace gl;
 namespace {
 
 constexpr std::size_t kMaxQuads = 16384;  // 16-bit indices
-constexpr float kKindShape = 0.0f, kKindText = 1.0f, kKindHorizontal = 2.0f, kKindRadial = 3.0f;
+constexpr float kKindShape = 0.0f, kKindText = 1.0f, kKindHorizontal = 2.0f, kKindRadial = 3.0f, kKindPlain = 4.0f;
+// A filled shape with at least this many pixels inside its rim has them drawn plain; below that
+// the extra draw calls (about 40 µs each here) cost more than the pixels save.
+constexpr float kPlainMiddleArea = 128.0f * 128.0f;
 
-std::size_t programFor(float kind) { return kind == kKindText ? 1 : kind == kKindRadial ? 2 : 0; }
+std::size_t programFor(float kind) {
+  return kind == kKindText ? 1 : kind == kKindRadial ? 2 : kind == kKindPlain ? 3 : 0;
+}
 
 void toBytes(const glm::vec4& c, std::uint8_t out[4]) {
   for (int i = 0; i < 4; ++i) {
@@ -62,7 +67,7 @@ void forEachLine(std::string_view text, PerLine&& perLine) {
 Canvas::Canvas(GraphicsContext& context, ShaderLibrary& shaders, const std::string& contentDir)
     : context_(context) {
   std::string error;
-  const std::vector<std::string> defines[] = {{}, {"GLYPHS"}, {"RADIAL"}};
+  const std::vector<std::string> defines[] = {{}, {"GLYPHS"}, {"RADIAL"}, {"PLAIN"}};
   for (std::size_t i = 0; i < programs_.size(); ++i) {
     programs_[i] = shaders.findDeferred("Canvas", &error, defines[i]);
     if (!programs_[i] && error_.empty()) error_ = error;
@@ -140,20 +145,43 @@ void Canvas::addQuad(const Quad& q) {
   ++stats_.quads;
 }
 
+void Canvas::addPiece(Quad q, const Rect& area, const Rect& rect) {
+  const glm::vec2 centre(rect.x + rect.w * 0.5f, rect.y + rect.h * 0.5f);
+  q.area = area;
+  q.local0 = glm::vec2(area.x, area.y) - centre;
+  q.local1 = glm::vec2(area.x + area.w, area.y + area.h) - centre;
+  addQuad(q);
+}
+
 void Canvas::addShape(const Rect& rect, float radius, float softness, float thickness, float kind,
                       glm::vec2 mask, const glm::vec4& color) {
   if (rect.w <= 0.0f || rect.h <= 0.0f || color.a <= 0.0f) return;
   const glm::vec2 half(rect.w * 0.5f, rect.h * 0.5f);
   const float soft = std::max(softness, 1.0f);
   const float grow = soft * 0.5f + 1.0f;  // room for the soft edge
+  const float corner = std::clamp(radius, 0.0f, std::min(half.x, half.y));
   Quad q;
-  q.area = {rect.x - grow, rect.y - grow, rect.w + 2.0f * grow, rect.h + 2.0f * grow};
-  q.local0 = -half - grow;
-  q.local1 = half + grow;
   q.color = color;
-  q.shape = {half, std::clamp(radius, 0.0f, std::min(half.x, half.y)), soft};
+  q.shape = {half, corner, soft};
   q.params = {kind, std::max(thickness, 0.0f), mask};
-  addQuad(q);
+  const Rect outer{rect.x - grow, rect.y - grow, rect.w + 2.0f * grow, rect.h + 2.0f * grow};
+  // Past the corner radius and half the soft edge a filled shape is its plain colour: a panel or
+  // the screen's shade works out its edge distance along the rim only, the software rasteriser's
+  // dearest part of a dialog.
+  const float inset = corner + soft * 0.5f;
+  const Rect middle{rect.x + inset, rect.y + inset, rect.w - 2.0f * inset, rect.h - 2.0f * inset};
+  if (kind != kKindShape || thickness > 0.0f || middle.w <= 0.0f || middle.h <= 0.0f ||
+      middle.w * middle.h < kPlainMiddleArea) {
+    addPiece(q, outer, rect);
+    return;
+  }
+  const float middleRight = middle.x + middle.w, middleBottom = middle.y + middle.h;
+  addPiece(q, {outer.x, outer.y, outer.w, middle.y - outer.y}, rect);
+  addPiece(q, {outer.x, middleBottom, outer.w, outer.y + outer.h - middleBottom}, rect);
+  addPiece(q, {outer.x, middle.y, middle.x - outer.x, middle.h}, rect);
+  addPiece(q, {middleRight, middle.y, outer.x + outer.w - middleRight, middle.h}, rect);
+  q.params.x = kKindPlain;
+  addPiece(q, middle, rect);
 }
 
 void Canvas::drawRoundedRect(const Rect& rect, float cornerRadius, const glm::vec4& color,

@@ -123,13 +123,16 @@ class Canvas {
   void addQuad(const Quad& q);
   void addShape(const Rect& rect, float radius, float softness, float thickness, float kind,
                 glm::vec2 mask, const glm::vec4& color);
+  // q over `area`, in local coordinates about the centre of the shape's `rect`.
+  void addPiece(Quad q, const Rect& area, const Rect& rect);
   void flush();
   void applyClip();
 
   GraphicsContext& context_;
   std::string error_;
-  // One program per kind of quad, indexed by programFor(kind): shapes, glyphs, radial cuts.
-  std::array<std::shared_ptr<Shader>, 3> programs_;
+  // One program per kind of quad, indexed by programFor(kind): shapes, glyphs, radial cuts and
+  // the plain middles of large shapes.
+  std::array<std::shared_ptr<Shader>, 4> programs_;
   std::array<FontFace, 2> faces_;
   std::unique_ptr<GlyphAtlas> atlas_;
   std::vector<Vertex> vertices_;
