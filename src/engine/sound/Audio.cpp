@@ -7,6 +7,10 @@
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
+#if defined(__linux__)
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
 
 namespace engine {
 namespace {
@@ -17,6 +21,11 @@ float ducking = 1.0f;
 
 Audio::Audio(const std::string& contentDir) {
   synthesis_ = std::async(std::launch::async, [this, path = contentDir + "/sounds/recipes.json"] {
+#if defined(__linux__)
+    // Below the frame loop's priority (its fan-out threads inherit it): on two cores the clips
+    // took 20 ms from the first frame, which plays none.
+    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 10);
+#endif
     std::string error;
     clips_.loadRecipes(path, error);
 #if defined(__GLIBC__)
