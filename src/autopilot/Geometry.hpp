@@ -24,6 +24,15 @@ inline float wrapAngle(float a) {
   return a < 0.0f ? a + pi : a - pi;
 }
 inline glm::vec2 direction(float yaw) { return {std::sin(yaw), std::cos(yaw)}; }
+// The angle brought into [0, 2 pi): exactly what fmod gives, without its cost for the angles
+// within two turns either way that searches meet nearly always.
+inline float mod2pi(float a) {
+  constexpr float turn = 2.0f * pi;
+  float r = a;
+  if (std::abs(a) >= 2.0f * turn) r = std::fmod(a, turn);
+  else if (std::abs(a) >= turn) r = a - std::copysign(turn, a);  // exact, as the two are so near
+  return r < 0.0f ? r + turn : r;
+}
 
 // A rectangle on the ground: its middle, the unit direction of its length, half length and width.
 struct Rect {

@@ -19,11 +19,6 @@ namespace {
 // search's order exact and cost no more than a push and a pop.
 constexpr float bucketWidth = 0.05f;
 
-float mod2pi(float a) {
-  a = std::fmod(a, 2.0f * pi);
-  return a < 0.0f ? a + 2.0f * pi : a;
-}
-
 }  // namespace
 
 ManoeuvreCosts::ManoeuvreCosts(float turnRadius, int arriving, const MoveCosts& costs)

@@ -28,11 +28,6 @@ constexpr MoveCosts moveCosts{step, reversePenalty, switchPenalty, steerPenalty}
 constexpr float guideWeight = 1.8f;    // above 1: a little longer paths, found far sooner
 constexpr float infinite = std::numeric_limits<float>::max();
 
-float mod2pi(float a) {
-  a = std::fmod(a, 2.0f * pi);
-  return a < 0.0f ? a + 2.0f * pi : a;
-}
-
 // Moves a rear-axle pose `ds` metres (negative in reverse) along a circle of curvature `k`
 // (positive turns left, raising the yaw).
 Pose advance(const Pose& p, float ds, float k) {
