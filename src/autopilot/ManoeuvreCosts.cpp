@@ -23,9 +23,10 @@ constexpr float bucketWidth = 0.05f;
 
 ManoeuvreCosts::ManoeuvreCosts(float turnRadius, int arriving, const MoveCosts& costs)
     : side_(static_cast<int>(std::round(2.0f * extent / cell))) {
-  costs_.assign(static_cast<std::size_t>(side_) * static_cast<std::size_t>(side_) * headings * 2, -1.0f);
+  // The best cost found so far of each state, final once it is settled; never reached, -1.
+  costs_.assign(static_cast<std::size_t>(side_) * static_cast<std::size_t>(side_) * headings * 2, std::numeric_limits<float>::max());
+  std::vector<bool> settled(costs_.size());
   std::vector<Pose> poses(costs_.size());
-  std::vector<float> best(costs_.size(), std::numeric_limits<float>::max());
 
   // The moves that end in a pose at yaw 0, as where they began, ahead (+z) and to the left (+x).
   struct Back {
@@ -45,8 +46,8 @@ ManoeuvreCosts::ManoeuvreCosts(float turnRadius, int arriving, const MoveCosts& 
 
   std::vector<std::vector<int>> buckets(1);
   const auto offer = [&](int i, const Pose& p, float cost) {
-    if (cost >= best[static_cast<std::size_t>(i)]) return;
-    best[static_cast<std::size_t>(i)] = cost;
+    if (cost >= costs_[static_cast<std::size_t>(i)]) return;
+    costs_[static_cast<std::size_t>(i)] = cost;
     poses[static_cast<std::size_t>(i)] = p;
     const auto b = static_cast<std::size_t>(std::lround(cost / bucketWidth));
     if (b >= buckets.size()) buckets.resize(b + 1);
@@ -57,9 +58,9 @@ ManoeuvreCosts::ManoeuvreCosts(float turnRadius, int arriving, const MoveCosts& 
   for (std::size_t b = 0; b < buckets.size(); ++b) {
     for (std::size_t n = 0; n < buckets[b].size(); ++n) {
       const auto i = static_cast<std::size_t>(buckets[b][n]);
-      if (costs_[i] >= 0.0f) continue;  // settled from an earlier bucket
-      const float here = best[i];
-      costs_[i] = here;
+      if (settled[i]) continue;  // from an earlier bucket
+      settled[i] = true;
+      const float here = costs_[i];
       const Pose p = poses[i];
       const int moving = i >= costs_.size() / 2 ? -1 : 1;
       const glm::vec2 ahead = p.forward(), left = leftOf(ahead);
@@ -75,6 +76,9 @@ ManoeuvreCosts::ManoeuvreCosts(float turnRadius, int arriving, const MoveCosts& 
       }
     }
     std::vector<int>().swap(buckets[b]);
+  }
+  for (float& c : costs_) {
+    if (c == std::numeric_limits<float>::max()) c = -1.0f;
   }
 }
 
