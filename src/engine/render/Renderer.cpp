@@ -189,6 +189,17 @@ void Renderer::drawCasters(const std::vector<Caster>& casters) {
     ++stats_.shadowDraws;
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
+  // ES 3.0 has no border colour: with the edge texels clear, a lookup beyond the map (which
+  // clamps to them) finds nothing casting, and the lit pass need not test for it.
+  glEnable(GL_SCISSOR_TEST);
+  glClearDepthf(1.0f);
+  const int last = shadowSize_ - 1;
+  for (const glm::ivec4& edge : {glm::ivec4(0, 0, shadowSize_, 1), glm::ivec4(0, last, shadowSize_, 1),
+                                 glm::ivec4(0, 0, 1, shadowSize_), glm::ivec4(last, 0, 1, shadowSize_)}) {
+    glScissor(edge.x, edge.y, edge.z, edge.w);
+    glClear(GL_DEPTH_BUFFER_BIT);
+  }
+  glDisable(GL_SCISSOR_TEST);
 }
 
 bool Renderer::shadowPass(ShadowCamera& out) {
