@@ -22,6 +22,8 @@ if command -v taskset >/dev/null && [ "$(nproc)" -gt 2 ]; then two=(taskset -c 0
 game=("$build/carpark" --headless)
 
 # A store as a player who has been through the first run left it, with shadows on (0) or off (1).
+# Made before the measured run's command line: a "$(store ...)" inside it would run in the process
+# that then becomes the game, and its start-up figure would count the preparing run too.
 store() {
   local dir="$work/store-$1-$RANDOM"
   mkdir -p "$dir"
@@ -45,9 +47,10 @@ echo "floor_peak_memory: $floor MiB (an EGL context, a framebuffer and one trian
 
 # NAME SCENE SHADOW
 measure() {
-  local name="$1" scene="$2" shadow="$3" starts=() frames=() peaks=() slow=() out
+  local name="$1" scene="$2" shadow="$3" starts=() frames=() peaks=() slow=() out dir
   for run in 1 2 3 4 5; do
-    out="$("${game[@]}" --scene "$scene" --frames 240 --stats --data-dir "$(store "$shadow")" 2>&1)"
+    dir="$(store "$shadow")"
+    out="$("${game[@]}" --scene "$scene" --frames 240 --stats --data-dir "$dir" 2>&1)"
     starts+=("$(startOf <<<"$out")") frames+=("$(frameOf <<<"$out")") peaks+=("$(peakOf <<<"$out")")
   done
   local frame peak
@@ -58,7 +61,8 @@ measure() {
   echo "peak_memory_$name: $peak MiB, $(above "$peak" "$floor") MiB above the floor"
   if [ ${#two[@]} -gt 0 ]; then
     for run in 1 2 3; do
-      out="$("${two[@]}" "${game[@]}" --scene "$scene" --frames 240 --stats --data-dir "$(store "$shadow")" 2>&1)"
+      dir="$(store "$shadow")"
+      out="$("${two[@]}" "${game[@]}" --scene "$scene" --frames 240 --stats --data-dir "$dir" 2>&1)"
       slow+=("$(frameOf <<<"$out")")
     done
     frame="$(printf '%s\n' "${slow[@]}" | median)"
@@ -73,9 +77,12 @@ measure GamePlay_shadows_off GamePlay 1
 # The game as a player starts it: the splash first, with the shader cache warm or empty.
 warm=() cold=() slowStart=()
 for run in 1 2 3 4 5; do
-  warm+=("$("${game[@]}" --frames 1 --data-dir "$(store 1)" 2>&1 | startOf)")
-  cold+=("$(MESA_SHADER_CACHE_DIR="$(mktemp -d -p "$work")" "${game[@]}" --frames 1 --data-dir "$(store 1)" 2>&1 | startOf)")
-  if [ ${#two[@]} -gt 0 ]; then slowStart+=("$("${two[@]}" "${game[@]}" --frames 1 --data-dir "$(store 1)" 2>&1 | startOf)"); fi
+  dir="$(store 1)"
+  warm+=("$("${game[@]}" --frames 1 --data-dir "$dir" 2>&1 | startOf)")
+  dir="$(store 1)" cache="$(mktemp -d -p "$work")"
+  cold+=("$(MESA_SHADER_CACHE_DIR="$cache" "${game[@]}" --frames 1 --data-dir "$dir" 2>&1 | startOf)")
+  dir="$(store 1)"
+  if [ ${#two[@]} -gt 0 ]; then slowStart+=("$("${two[@]}" "${game[@]}" --frames 1 --data-dir "$dir" 2>&1 | startOf)"); fi
 done
 echo "start_to_first_frame: $(printf '%s\n' "${warm[@]}" | median) ms (warm shader cache)"
 echo "start_to_first_frame_empty_shader_cache: $(printf '%s\n' "${cold[@]}" | median) ms"
@@ -91,7 +98,8 @@ fi
 if [ ${#windowed[@]} -gt 0 ]; then
   starts=() menuPeaks=() playPeaks=() floors=()
   for run in 1 2 3 4 5; do
-    starts+=("$("${windowed[@]}" "$build/carpark" --frames 1 --data-dir "$(store 1)" 2>&1 | startOf)")
+    dir="$(store 1)"
+    starts+=("$("${windowed[@]}" "$build/carpark" --frames 1 --data-dir "$dir" 2>&1 | startOf)")
     floors+=("$("${windowed[@]}" "$build/bench/floor/bench_floor" --window | peakOf)")
   done
   for run in 1 2 3; do
