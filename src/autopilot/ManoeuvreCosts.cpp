@@ -103,9 +103,11 @@ float ManoeuvreCosts::cost(const Pose& relative, int moving) const {
 
 const ManoeuvreCosts& ManoeuvreCosts::of(float turnRadius, int arriving, const MoveCosts& costs) {
   static std::mutex guard;
-  static std::map<std::tuple<float, int, float, float, float, float>, std::unique_ptr<ManoeuvreCosts>> made;
+  static std::map<std::tuple<long, int, float, float, float, float>, std::unique_ptr<ManoeuvreCosts>> made;
   const std::lock_guard<std::mutex> lock(guard);
-  auto& table = made[{turnRadius, arriving, costs.step, costs.reverse, costs.gearChange, costs.steer}];
+  // Radii within a millimetre share the table of the first: a car's turning circle is measured
+  // from its wheels, which the physics shifts by a hair as it drives.
+  auto& table = made[{std::lround(turnRadius * 1000.0f), arriving, costs.step, costs.reverse, costs.gearChange, costs.steer}];
   if (!table) table = std::make_unique<ManoeuvreCosts>(turnRadius, arriving, costs);
   return *table;
 }

@@ -28,7 +28,7 @@ class ManoeuvreCosts {
   // Costs of reaching the rear-axle pose (0, 0) at yaw 0 while moving `arriving` (1 forwards, -1
   // in reverse), with arcs down to `turnRadius`.
   ManoeuvreCosts(float turnRadius, int arriving, const MoveCosts& costs);
-  // The same table, made at its first use in this process.
+  // The same table, made at its first use in this process (for radii within a millimetre).
   static const ManoeuvreCosts& of(float turnRadius, int arriving, const MoveCosts& costs);
 
   // For a rear-axle pose given relative to the target pose and the direction it moves in now (0
