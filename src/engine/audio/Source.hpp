@@ -13,8 +13,9 @@ class Mixer;
 
 class Source {
  public:
-  // Frames kept for getOutputData: 0.19 s.
-  static constexpr int kTapFrames = 8192;
+  // Frames kept for getOutputData: 46 ms, sixteen times what the music analyser reads; every
+  // source keeps its own (at 8192 frames the driving scene's sources held 0.8 MiB).
+  static constexpr int kTapFrames = 2048;
 
   // Changing the clip stops the source.
   void setClip(std::shared_ptr<const Clip> clip);
