@@ -8,6 +8,7 @@
 
 
 #include <filesystem>
+#include <vector>
 
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_PNG
@@ -106,7 +107,7 @@ struct ShadowYard {
     floor.setColor("_Color", {0.8f, 0.8f, 0.8f, 1});
   }
   // One frame: the floor (casting nothing) and a pillar at each of `pillars`.
-  void draw(Renderer& renderer, std::initializer_list<glm::vec3> pillars) {
+  void draw(Renderer& renderer, const std::vector<glm::vec3>& pillars) {
     renderer.beginFrame();
     renderer.setCamera(camera);
     renderer.setLight(light);
@@ -153,6 +154,18 @@ TEST_F(RendererTest, ShadowDarkensOnlyWhereItFallsAndOnlyPerPixel) {
   const auto [noShadow, noShadowOpen] = frame(RenderPath::PerPixel, 0.0f);
   EXPECT_FALSE(renderer_->stats().shadowPass);
   EXPECT_LE(channelDistance(noShadow, vertexShadow), 2);
+
+  // A wall running out of a map that covers 3 m round the middle: its shadow stops at the map's
+  // edge instead of smearing on beyond it.
+  yard.camera.path = RenderPath::PerPixel;
+  yard.light.shadowStrength = 0.5f;
+  yard.light.shadowFocusRadius = 3.0f;
+  std::vector<glm::vec3> wall;
+  for (float z = -4.5f; z <= 4.5f; z += 1.0f) wall.push_back({0, 1, z});
+  yard.draw(*renderer_, wall);
+  EXPECT_LE(channelDistance(yard.at(1.5f, 0.0f), yard.shaded), 3);
+  EXPECT_LE(channelDistance(yard.at(1.5f, 4.5f), yard.lit), 3);
+  EXPECT_LE(channelDistance(yard.at(1.5f, -4.5f), yard.lit), 3);
 }
 
 TEST_F(RendererTest, StillCastersAreDrawnOnceAndOneThatMovesTakesItsShadowAlong) {
