@@ -40,42 +40,55 @@ void ClearanceField::add(const Rect& r, bool costsLife) {
 
 const ClearanceField::Spot* ClearanceField::spotAt(const glm::vec2& p) const {
   const glm::vec2 g = (p - origin_) / cell;
-  const int x = static_cast<int>(std::floor(g.x)), z = static_cast<int>(std::floor(g.y));
-  if (x < 0 || z < 0 || x >= width_ || z >= depth_) return nullptr;
+  if (!(g.x >= 0.0f && g.y >= 0.0f)) return nullptr;  // then truncating is flooring
+  const int x = static_cast<int>(g.x), z = static_cast<int>(g.y);
+  if (x >= width_ || z >= depth_) return nullptr;
   return &spots_[static_cast<std::size_t>(z) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)];
 }
 
-ClearanceField::Verdict ClearanceField::judge(const Rect& r, float margin) const {
-  if (spots_.empty()) return Verdict::Unsure;
-  const bool lengthwise = r.halfLength >= r.halfWidth;
-  const glm::vec2 axis = lengthwise ? r.along : leftOf(r.along);
-  const float half = lengthwise ? r.halfLength : r.halfWidth, side = lengthwise ? r.halfWidth : r.halfLength;
+const ClearanceField::Bounds& ClearanceField::boundsFor(const Rect& r, float margin) const {
+  Bounds& b = last_;
+  if (b.halfLength == r.halfLength && b.halfWidth == r.halfWidth && b.margin == margin) return b;
+  b.halfLength = r.halfLength;
+  b.halfWidth = r.halfWidth;
+  b.margin = margin;
+  b.lengthwise = r.halfLength >= r.halfWidth;
+  b.half = b.lengthwise ? r.halfLength : r.halfWidth;
+  const float side = b.lengthwise ? r.halfWidth : r.halfLength;
   const float lifeMargin = margin, restMargin = margin * 0.5f;
-
   // Clear when circles that cover the footprint keep every obstacle far enough away.
-  const int pieces = std::max(1, static_cast<int>(std::ceil(half / std::max(side, 0.05f))));
-  const float piece = half / static_cast<float>(pieces);
-  const float radius = std::sqrt(side * side + piece * piece);
+  b.pieces = std::max(1, static_cast<int>(std::ceil(b.half / std::max(side, 0.05f))));
+  b.piece = b.half / static_cast<float>(b.pieces);
+  const float radius = std::sqrt(side * side + b.piece * b.piece);
   // The bounds in whole centimetres as the grid keeps them: clear when the distance less the
   // slack exceeds the circle's radius and the margin measured on the sides' axes, blocked when
   // the distance rounded up and the slack reach no further than the disc and the margin.
   const auto clearAbove = [&](float m) { return static_cast<int>(std::floor((radius + sideAxisFactor * m + epsilon + slack) * 100.0f)); };
   const auto blockedUpTo = [&](float m) { return static_cast<int>(std::floor((m - epsilon + side - slack) * 100.0f)) - 1; };
-  const int lifeClear = clearAbove(lifeMargin), restClear = clearAbove(restMargin);
+  b.lifeClear = clearAbove(lifeMargin);
+  b.restClear = clearAbove(restMargin);
+  b.lifeBlocked = std::min(blockedUpTo(lifeMargin), far - 1);
+  b.restBlocked = std::min(blockedUpTo(restMargin), far - 1);
+  b.inner = std::max(b.half - side, 0.0f);
+  return b;
+}
+
+ClearanceField::Verdict ClearanceField::judge(const Rect& r, float margin) const {
+  if (spots_.empty()) return Verdict::Unsure;
+  const Bounds& b = boundsFor(r, margin);
+  const glm::vec2 axis = b.lengthwise ? r.along : leftOf(r.along);
   bool clear = true;
-  for (int i = 0; i < pieces && clear; ++i) {
-    const Spot* s = spotAt(r.centre + axis * (-half + piece * static_cast<float>(2 * i + 1)));
+  for (int i = 0; i < b.pieces && clear; ++i) {
+    const Spot* s = spotAt(r.centre + axis * (-b.half + b.piece * static_cast<float>(2 * i + 1)));
     // Outside the grid everything is at least `reach` away.
-    clear = s ? s->life > lifeClear && s->rest > restClear : reach * 100.0f > static_cast<float>(std::max(lifeClear, restClear));
+    clear = s ? s->life > b.lifeClear && s->rest > b.restClear : reach * 100.0f > static_cast<float>(std::max(b.lifeClear, b.restClear));
   }
   if (clear) return Verdict::Clear;
 
   // Blocked when a disc inside the footprint comes within the margin of an obstacle.
-  const int lifeBlocked = std::min(blockedUpTo(lifeMargin), far - 1), restBlocked = std::min(blockedUpTo(restMargin), far - 1);
-  const float inner = std::max(half - side, 0.0f);
-  for (float t : {-inner, 0.0f, inner}) {
+  for (float t : {-b.inner, 0.0f, b.inner}) {
     const Spot* s = spotAt(r.centre + axis * t);
-    if (s && (s->life <= lifeBlocked || s->rest <= restBlocked)) return Verdict::Blocked;
+    if (s && (s->life <= b.lifeBlocked || s->rest <= b.restBlocked)) return Verdict::Blocked;
   }
   return Verdict::Unsure;
 }

@@ -37,6 +37,16 @@ class ClearanceField {
   static constexpr int far = 250;
   const Spot* spotAt(const glm::vec2& p) const;  // null outside the grid
   std::vector<Spot> spots_;
+  // What a footprint's size and margin make of the bounds; a search asks for the same car with
+  // the same margin nearly every time, so the last one is kept (one search at a time).
+  struct Bounds {
+    float halfLength = -1.0f, halfWidth = -1.0f, margin = -1.0f;
+    bool lengthwise = true;
+    float half = 0.0f, piece = 0.0f, inner = 0.0f;
+    int pieces = 1, lifeClear = 0, restClear = 0, lifeBlocked = 0, restBlocked = 0;
+  };
+  const Bounds& boundsFor(const Rect& r, float margin) const;
+  mutable Bounds last_;
 };
 
 }  // namespace autopilot

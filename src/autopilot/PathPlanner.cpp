@@ -174,12 +174,21 @@ PathPlanner::PathPlanner(const LevelMap& map, const CarShape& car) : map_(map), 
 // swings a corner further.
 float PathPlanner::marginNear(const Pose& centre, const Pose& bay) const {
   const glm::vec2 d = centre.point() - bay.point();
-  const glm::vec2 axis = bay.forward();
+  const glm::vec2& axis = axisOf(bay.yaw);
+  // Most poses are nowhere near the bay: the place first, the sine only for those that are.
+  if (std::abs(glm::dot(d, leftOf(axis))) >= 0.6f || std::abs(glm::dot(d, axis)) >= 2.0f * car_.halfLength + 1.0f) return margin;
   const float turned = std::abs(std::sin(centre.yaw - bay.yaw)) / 0.25f;
-  if (std::abs(glm::dot(d, leftOf(axis))) >= 0.6f || std::abs(glm::dot(d, axis)) >= 2.0f * car_.halfLength + 1.0f || turned >= 1.0f) {
-    return margin;
-  }
+  if (turned >= 1.0f) return margin;
   return bayMargin + (margin - bayMargin) * turned;
+}
+
+const glm::vec2& PathPlanner::axisOf(float yaw) const {
+  for (const Axis& a : axes_) {
+    if (a.yaw == yaw) return a.forward;
+  }
+  axes_[1] = axes_[0];
+  axes_[0] = {yaw, Pose{0.0f, 0.0f, yaw}.forward()};
+  return axes_[0].forward;
 }
 
 bool PathPlanner::clear(const Pose& centre, const glm::vec2& forward, const Pose& goal) const {

@@ -78,6 +78,13 @@ class PathPlanner {
   int width_ = 0, depth_ = 0;
   std::vector<char> blocked_;
   mutable Pose start_;  // of the plan being made
+  // The axes of the two lines a search measures against (its bay and its start), by heading.
+  struct Axis {
+    float yaw = 0.0f;
+    glm::vec2 forward{0.0f, 1.0f};
+  };
+  mutable Axis axes_[2];
+  const glm::vec2& axisOf(float yaw) const;
 };
 
 }  // namespace autopilot
