@@ -13,6 +13,7 @@
 #include "engine/core/Log.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/core/TypeRegistry.hpp"
+#include "levels/ShownBay.hpp"
 #include "vehicle/CameraRig.hpp"
 #include "vehicle/CarController.hpp"
 #include "vehicle/GearButton.hpp"
@@ -22,16 +23,6 @@ namespace {
 
 constexpr int maxAttempts = 6;  // plans for one bay before it gives up
 constexpr float planSteerShare = 0.92f;  // of the steering lock at parking pace, kept in reserve for the follower
-
-// The bay shown now: the first active child of the bays' container.
-engine::GameObject* currentBay(engine::Runtime& runtime) {
-  engine::GameObject* group = runtime.find("TotalParkings");
-  if (!group) return nullptr;
-  for (const auto& c : group->children()) {
-    if (c->activeInHierarchy() && !c->removed()) return c.get();
-  }
-  return nullptr;
-}
 
 Pose poseOf(const engine::GameObject& o) {
   const glm::vec3 p = o.position();
@@ -135,7 +126,7 @@ void Autopilot::fixedUpdate() {
     planned_ = false;  // waiting for a respawn, or parked for good
     return;
   }
-  engine::GameObject* bay = currentBay(runtime());
+  engine::GameObject* bay = levels::shownBay(runtime());
   if (!bay) {
     hold(*car);
     return;

@@ -17,13 +17,12 @@ void LevelSky::start() {
 
 // The car, and with it the camera, may arrive after the level.
 void LevelSky::lateUpdate() {
-  if (camera_) return;
   engine::GameObject* holder = runtime().findWithTag("PlayerCam");
   engine::Camera* camera = holder ? holder->getComponent<engine::Camera>() : nullptr;
   if (!camera) return;
   camera->zenithColor = zenithColor;
   camera->horizonColor = horizonColor;
-  camera_ = engine::Ref<engine::Camera>::to(camera);
+  setEnabled(false);  // nothing more to do each frame
 }
 
 void LevelSky::describe(engine::TypeRegistry& types) {

@@ -1,16 +1,15 @@
 // A level's own sky and sunlight: night levels darken the sky and dim the sun, which belong to
-// the driving scene and the car's camera rather than to the level (shadows stay the player's setting). Applied to the scene's "Sun"
-// at start and to the camera tagged "PlayerCam" once the player's car brings one.
+// the driving scene and the car's camera rather than to the level (shadows stay the player's
+// setting). Applied to the scene's "Sun" at start and to the camera tagged "PlayerCam" once the
+// player's car brings one; then it rests.
 #pragma once
 #include <glm/vec4.hpp>
 
 #include "engine/core/Component.hpp"
-#include "engine/core/Ref.hpp"
 
 namespace engine {
-class Camera;
 class TypeRegistry;
-}  // namespace engine
+}
 
 class LevelSky : public engine::Component {
  public:
@@ -24,7 +23,4 @@ class LevelSky : public engine::Component {
   void lateUpdate() override;
 
   static void describe(engine::TypeRegistry& types);
-
- private:
-  engine::Ref<engine::Camera> camera_;
 };

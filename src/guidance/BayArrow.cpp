@@ -1,5 +1,5 @@
-// Placing the arrow after the car has moved in the frame. Depends on the car controller and the
-// engine's objects.
+// Placing the arrow after the car has moved in the frame. Depends on the car controller, the
+// level's shown bay and the engine's objects.
 #include "guidance/BayArrow.hpp"
 
 #include <algorithm>
@@ -12,28 +12,16 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/core/TypeRegistry.hpp"
+#include "levels/ShownBay.hpp"
 #include "vehicle/CarController.hpp"
 
 namespace guidance {
-namespace {
-
-// The bay shown now: the first active child of the bays' container.
-const engine::GameObject* currentBay(engine::Runtime& runtime) {
-  const engine::GameObject* group = runtime.find("TotalParkings");
-  if (!group) return nullptr;
-  for (const auto& c : group->children()) {
-    if (c->activeInHierarchy() && !c->removed()) return c.get();
-  }
-  return nullptr;
-}
-
-}  // namespace
 
 void BayArrow::lateUpdate() {
   if (gameObject().childCount() == 0) return;
   engine::GameObject& picture = gameObject().child(0);
   const vehicle::CarController* car = vehicle::CarController::playerCar.get();
-  const engine::GameObject* bay = currentBay(runtime());
+  const engine::GameObject* bay = levels::shownBay(runtime());
   glm::vec3 to(0.0f);
   if (car && bay) {
     to = bay->position() - car->gameObject().position();

@@ -3,24 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 
 #include <nlohmann/json.hpp>
 
 #include "game/GameRun.hpp"
+#include "support/JsonLines.hpp"
 #include "support/TempDir.hpp"
 
+using testing_support::readJsonLines;
 using testing_support::runGame;
 using testing_support::TempDir;
 
 namespace {
 
-std::vector<nlohmann::ordered_json> ledger(const TempDir& data) {
-  std::vector<nlohmann::ordered_json> out;
-  std::ifstream in(data.file("ads.jsonl"));
-  for (std::string line; std::getline(in, line);) out.push_back(nlohmann::ordered_json::parse(line));
-  return out;
-}
+std::vector<nlohmann::ordered_json> ledger(const TempDir& data) { return readJsonLines(data.file("ads.jsonl")); }
 
 std::string what(const nlohmann::ordered_json& e) {
   return e["network"].get<std::string>() + " " + e["event"].get<std::string>() + " " + e.value("placement", "");

@@ -3,10 +3,6 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include <fstream>
-
-#include <nlohmann/json.hpp>
-
 #include "GameTypes.hpp"
 #include "engine/app/GameWorld.hpp"
 #include "engine/core/Log.hpp"
@@ -14,6 +10,7 @@
 #include "platform/localads/LocalAds.hpp"
 #include "platform/localads/LocalKovraAds.hpp"
 #include "platform/localads/LocalZeltoAds.hpp"
+#include "support/JsonLines.hpp"
 #include "support/TempDir.hpp"
 
 namespace ads_test {
@@ -57,9 +54,7 @@ class AdWorld : public ::testing::Test {
   // The ledger's lines as "network event placement".
   std::vector<std::string> ledger(const std::string& event = "") const {
     std::vector<std::string> out;
-    std::ifstream in(data.file("ads.jsonl"));
-    for (std::string line; std::getline(in, line);) {
-      const auto e = nlohmann::json::parse(line);
+    for (const auto& e : testing_support::readJsonLines(data.file("ads.jsonl"))) {
       if (!event.empty() && e["event"] != event) continue;
       out.push_back(e["network"].get<std::string>() + " " + e["event"].get<std::string>() + " " + e.value("placement", ""));
     }

@@ -1,24 +1,13 @@
 // The start-up path as a player meets it, run through the real game binary and content.
 #include <gtest/gtest.h>
 
-#include <fstream>
-
-#include <nlohmann/json.hpp>
-
 #include "GameRun.hpp"
+#include "support/JsonLines.hpp"
 #include "support/TempDir.hpp"
 
+using testing_support::readJsonLines;
 using testing_support::runGame;
 using testing_support::TempDir;
-
-namespace {
-std::vector<nlohmann::json> events(const TempDir& data) {
-  std::vector<nlohmann::json> out;
-  std::ifstream in(data.file("analytics.jsonl"));
-  for (std::string line; std::getline(in, line);) out.push_back(nlohmann::json::parse(line));
-  return out;
-}
-}  // namespace
 
 TEST(StartupJourney, FirstRunThenSecondRunKeepThePlayersChoices) {
   TempDir data;
@@ -27,7 +16,7 @@ TEST(StartupJourney, FirstRunThenSecondRunKeepThePlayersChoices) {
   auto second = runGame("second_run.txt", data.str());
   ASSERT_EQ(second.exitCode, 0) << second.output;
 
-  const auto recorded = events(data);
+  const auto recorded = readJsonLines(data.file("analytics.jsonl"));
   ASSERT_EQ(recorded.size(), 2u);
   for (const auto& e : recorded) {
     EXPECT_EQ(e["status"], "Start");
