@@ -14,7 +14,7 @@ void LocalAnalytics::addProgressionEvent(ProgressionStatus status, const std::st
                           {"point", progression02}};
   if (!progression03.empty()) event["detail"] = progression03;
   if (score) event["score"] = *score;
-  if (!appendLine(path_, event.dump())) engine::log::error("analytics: cannot append to " + path_);
+  if (!record_.append(event.dump())) engine::log::error("analytics: cannot append to " + record_.path());
 }
 
 }  // namespace platform

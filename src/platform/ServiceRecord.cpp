@@ -17,12 +17,4 @@ std::string utcStamp() {
   return full;
 }
 
-bool appendLine(const std::string& path, const std::string& line) {
-  std::FILE* out = std::fopen(path.c_str(), "a");
-  if (!out) return false;
-  const std::string text = line + "\n";
-  const bool written = std::fwrite(text.data(), 1, text.size(), out) == text.size();
-  return std::fclose(out) == 0 && written;
-}
-
 }  // namespace platform

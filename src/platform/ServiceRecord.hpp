@@ -1,5 +1,4 @@
-// How the local services keep their records: one line at a time appended to a file of the
-// data folder, stamped with the wall-clock time.
+// The wall-clock stamp of the local services' records (each a line of an engine::RecordFile).
 #pragma once
 #include <string>
 
@@ -7,8 +6,5 @@ namespace platform {
 
 // 2026-01-31T12:00:00.123Z
 std::string utcStamp();
-// Opened per line, so a crash right after cannot lose a line that was reported written.
-// False when the file cannot be appended to.
-bool appendLine(const std::string& path, const std::string& line);
 
 }  // namespace platform

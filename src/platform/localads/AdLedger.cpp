@@ -53,7 +53,7 @@ void AdLedger::write(Network network, const std::string& event, const std::strin
   if (!fields.empty()) said += " " + fields.dump();
   engine::log::info(said);
 
-  if (!appendLine(path_, line.dump())) engine::log::error("ads: cannot append to " + path_);
+  if (!record_.append(line.dump())) engine::log::error("ads: cannot append to " + record_.path());
 }
 
 }  // namespace platform::localads

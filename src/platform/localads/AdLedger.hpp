@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/RecordFile.hpp"
 #include "platform/KovraAds.hpp"
 #include "platform/localads/AdSettings.hpp"
 
@@ -13,8 +14,8 @@ namespace platform::localads {
 
 class AdLedger {
  public:
-  explicit AdLedger(std::string path) : path_(std::move(path)) {}
-  const std::string& path() const { return path_; }
+  explicit AdLedger(std::string path) : record_(std::move(path)) {}
+  const std::string& path() const { return record_.path(); }
 
   // `fields` follow "network", "event" and "unit" in the line, in their own order.
   void write(Network network, const std::string& event, const std::string& unit, const std::string& placement,
@@ -22,7 +23,7 @@ class AdLedger {
   static nlohmann::ordered_json describe(const AdRequest& request);
 
  private:
-  std::string path_;
+  engine::RecordFile record_;
 };
 
 }  // namespace platform::localads
