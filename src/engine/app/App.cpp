@@ -26,6 +26,8 @@
 #include "engine/dynamics/DynamicsTypes.hpp"
 #include "engine/graphics/GraphicsTypes.hpp"
 #include "engine/input/Input.hpp"
+#include "engine/platform/FrameLoop.hpp"
+#include "engine/platform/Saves.hpp"
 #include "engine/sound/Audio.hpp"
 #include "engine/sound/SoundTypes.hpp"
 #include "engine/store/ProgressStore.hpp"
@@ -65,13 +67,6 @@ std::chrono::steady_clock::time_point processStartTime() {
     return now - std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(age));
   }
   return now;
-}
-
-std::string defaultDataDir() {
-  char* pref = SDL_GetPrefPath("carpark", "carpark");
-  std::string dir = pref ? pref : "./data";
-  SDL_free(pref);
-  return dir;
 }
 
 std::string defaultContentDir() {
@@ -269,7 +264,7 @@ bool parseArguments(const std::vector<std::string>& args, AppOptions& options, s
 
 int runApp(const AppOptions& options, const GameHooks& hooks) {
   const auto processStart = processStartTime();
-  const std::string dataDir = options.dataDir.empty() ? defaultDataDir() : options.dataDir;
+  const std::string dataDir = options.dataDir.empty() ? defaultSavesFolder() : options.dataDir;
   const std::string contentDir = options.contentDir.empty() ? defaultContentDir() : options.contentDir;
   if (options.headless) {
     setUrlOpener([](const std::string&) {});  // the log line records it; no browser headless
@@ -308,119 +303,136 @@ int runApp(const AppOptions& options, const GameHooks& hooks) {
   const auto seed = options.seed.value_or(static_cast<std::uint64_t>(
       std::chrono::steady_clock::now().time_since_epoch().count()));
   int exitCode = 0;
-  {
-    GameWorld world(contentDir, seed, hooks.registerTypes, std::move(context), std::move(sound));
-    if (hooks.worldReady) hooks.worldReady(world);
-    Runtime& runtime = world.runtime();
-    UiSystem& ui = world.ui();
-    Graphics& graphics = world.graphics();
+  auto world = std::make_unique<GameWorld>(contentDir, seed, hooks.registerTypes, std::move(context), std::move(sound));
+  if (hooks.worldReady) hooks.worldReady(*world);
+  Runtime& runtime = world->runtime();
+  UiSystem& ui = world->ui();
+  Graphics& graphics = world->graphics();
 
-    std::unique_ptr<ScriptRunner> script;
-    if (!options.script.empty()) {
-      script = std::make_unique<ScriptRunner>(runtime, headlessFrame);
-      addScreenActions(*script, ui, graphics);
-      addUiCheckActions(*script);
-      addInvokeAction(*script);
-      if (hooks.addScriptActions) hooks.addScriptActions(*script);
-      std::string error;
-      if (!script->load(options.script, error)) {
-        log::error(error);
-        exitCode = 2;
-      }
-    }
-    try {
-      runtime.loadBuildOrder();
-    } catch (const LoadError& e) {
-      log::error(e.what());
+  std::unique_ptr<ScriptRunner> script;
+  std::string scriptError;  // when the script could not be read
+  if (!options.script.empty()) {
+    script = std::make_unique<ScriptRunner>(runtime, headlessFrame);
+    addScreenActions(*script, ui, graphics);
+    addUiCheckActions(*script);
+    addInvokeAction(*script);
+    if (hooks.addScriptActions) hooks.addScriptActions(*script);
+    std::string error;
+    if (!script->load(options.script, error)) {
+      log::error(error);
+      scriptError = error;
       exitCode = 2;
     }
-    const std::string first = options.startScene.empty() && !runtime.buildOrder().empty() ? runtime.buildOrder().front()
-                                                                                           : options.startScene;
-    if (exitCode == 0 && !runtime.loadSceneNow(first)) exitCode = 2;
-    // A player's start shows the splash's title at once; its 3D follows from the next frame.
-    if (options.startScene.empty()) graphics.drawUiOnlyNextFrame();
-    std::vector<double> frameMs;
+  }
+  try {
+    runtime.loadBuildOrder();
+  } catch (const LoadError& e) {
+    log::error(e.what());
+    exitCode = 2;
+  }
+  const std::string first = options.startScene.empty() && !runtime.buildOrder().empty() ? runtime.buildOrder().front()
+                                                                                         : options.startScene;
+  if (exitCode == 0 && !runtime.loadSceneNow(first)) exitCode = 2;
+  // A player's start shows the splash's title at once; its 3D follows from the next frame.
+  if (options.startScene.empty()) graphics.drawUiOnlyNextFrame();
+  std::vector<double> frameMs;
 
-    auto last = std::chrono::steady_clock::now();
-    const double timeLimit = options.timeLimit.value_or(options.headless ? defaultHeadlessTimeLimit : 0.0);
-    const auto deadline = last + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                     std::chrono::duration<double>(timeLimit));
-    bool drawn = false;
-    for (long frame = 0; exitCode == 0; ++frame) {
-      if (script) {
-        const auto state = script->beforeFrame();
-        if (state == ScriptRunner::State::Failed) exitCode = 1;
-        if (state != ScriptRunner::State::Running) break;
-      }
-      // Every run ends: at its frame count, or at its time limit, even when a script waits on.
-      const bool outOfFrames = options.frames >= 0 && frame >= options.frames;
-      const bool outOfTime = timeLimit > 0.0 && std::chrono::steady_clock::now() >= deadline;
-      if (outOfFrames || outOfTime) {
-        const std::string bound = outOfFrames ? std::to_string(options.frames) + " frames (--frames)"
-                                              : std::to_string(timeLimit) + " s (--time-limit)";
-        if (script) {
-          log::error("the script was still running after " + bound + "; the run stops unfinished");
-          exitCode = 1;
-        } else if (outOfTime) {
-          log::info("the run stops at its time limit of " + bound);
-        }
-        break;
-      }
-      // Presented after the script has had its look at the finished frame.
-      if (drawn && !options.headless) graphics.context()->present();
-      bool quit = false;
-      if (!options.headless) {
-        SDL_Event event;
-        while (SDL_PollEvent(&event)) {
-          quit = quit || event.type == SDL_QUIT;
-          Input::current().handle(event);
-          routePointer(event, ui, graphics.context());
-          if (event.type == SDL_KEYDOWN && !event.key.repeat) {
-            ui.keyPressed(event.key.keysym.sym, (event.key.keysym.mod & KMOD_SHIFT) != 0);
-          }
-          const bool focusLost = event.type == SDL_APP_WILLENTERBACKGROUND ||
-                                 (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_FOCUS_LOST);
-          if (focusLost) {
-            ui.cancelAll();
-            Input::current().releaseAll();
-          }
-        }
-      }
-      if (stopSignal != 0) {
-        log::info(std::string("stopped by ") + (stopSignal == SIGINT ? "SIGINT" : "SIGTERM") + "; the store is closed");
-        exitCode = 128 + stopSignal;
-        break;
-      }
-      if (quit || runtime.quitRequested()) break;
-      float delta = headlessFrame;
-      if (!options.headless) {
-        const auto now = std::chrono::steady_clock::now();
-        delta = std::min(std::chrono::duration<float>(now - last).count(), 0.1f);
-        last = now;
-      }
-      const auto frameStart = std::chrono::steady_clock::now();
-      runtime.frame(delta);
-      Input::current().endFrame();
-      drawn = graphics.canDraw();
-      // Waited for, so the figure is of a finished frame and not of commands handed to the driver.
-      if ((options.stats || frame == 0) && drawn) graphics.context()->finish();
-      const auto frameEnd = std::chrono::steady_clock::now();
-      if (frame == 0 && drawn) {
-        log::info("first frame drawn " + std::to_string(std::chrono::duration<double, std::milli>(frameEnd - processStart).count()) +
-                  " ms after start");
-      }
-      if (options.stats) frameMs.push_back(std::chrono::duration<double, std::milli>(frameEnd - frameStart).count());
+  auto last = std::chrono::steady_clock::now();
+  const double timeLimit = options.timeLimit.value_or(options.headless ? defaultHeadlessTimeLimit : 0.0);
+  const auto deadline = last + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                   std::chrono::duration<double>(timeLimit));
+  bool drawn = false;
+  long frame = -1;
+  // One pass of the loop a displayed frame; false once the run is over.
+  auto step = [&]() -> bool {
+    if (exitCode != 0) return false;
+    ++frame;
+    if (script) {
+      const auto state = script->beforeFrame();
+      if (state == ScriptRunner::State::Failed) exitCode = 1;
+      if (state != ScriptRunner::State::Running) return false;
     }
+    // Every run ends: at its frame count, or at its time limit, even when a script waits on.
+    const bool outOfFrames = options.frames >= 0 && frame >= options.frames;
+    const bool outOfTime = timeLimit > 0.0 && std::chrono::steady_clock::now() >= deadline;
+    if (outOfFrames || outOfTime) {
+      const std::string bound = outOfFrames ? std::to_string(options.frames) + " frames (--frames)"
+                                            : std::to_string(timeLimit) + " s (--time-limit)";
+      if (script) {
+        log::error("the script was still running after " + bound + "; the run stops unfinished");
+        exitCode = 1;
+      } else if (outOfTime) {
+        log::info("the run stops at its time limit of " + bound);
+      }
+      return false;
+    }
+    // Presented after the script has had its look at the finished frame.
+    if (drawn && !options.headless) graphics.context()->present();
+    bool quit = false;
+    if (!options.headless) {
+      SDL_Event event;
+      while (SDL_PollEvent(&event)) {
+        quit = quit || event.type == SDL_QUIT;
+        Input::current().handle(event);
+        routePointer(event, ui, graphics.context());
+        if (event.type == SDL_KEYDOWN && !event.key.repeat) {
+          ui.keyPressed(event.key.keysym.sym, (event.key.keysym.mod & KMOD_SHIFT) != 0);
+        }
+        const bool focusLost = event.type == SDL_APP_WILLENTERBACKGROUND ||
+                               (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_FOCUS_LOST);
+        if (focusLost) {
+          ui.cancelAll();
+          Input::current().releaseAll();
+        }
+      }
+    }
+    if (stopSignal != 0) {
+      log::info(std::string("stopped by ") + (stopSignal == SIGINT ? "SIGINT" : "SIGTERM") + "; the store is closed");
+      exitCode = 128 + stopSignal;
+      return false;
+    }
+    if (quit || runtime.quitRequested()) return false;
+    float delta = headlessFrame;
+    if (!options.headless) {
+      const auto now = std::chrono::steady_clock::now();
+      delta = std::min(std::chrono::duration<float>(now - last).count(), 0.1f);
+      last = now;
+    }
+    const auto frameStart = std::chrono::steady_clock::now();
+    runtime.frame(delta);
+    Input::current().endFrame();
+    drawn = graphics.canDraw();
+    // Waited for, so the figure is of a finished frame and not of commands handed to the driver.
+    if ((options.stats || frame == 0) && drawn) graphics.context()->finish();
+    const auto frameEnd = std::chrono::steady_clock::now();
+    if (frame == 0 && drawn) {
+      log::info("first frame drawn " + std::to_string(std::chrono::duration<double, std::milli>(frameEnd - processStart).count()) +
+                " ms after start");
+    }
+    if (options.stats) frameMs.push_back(std::chrono::duration<double, std::milli>(frameEnd - frameStart).count());
+    return true;
+  };
+  auto finish = [&]() -> int {
     if (options.stats && !frameMs.empty()) {
       std::sort(frameMs.begin(), frameMs.end());
       log::info("frames " + std::to_string(frameMs.size()) + ", median frame " + std::to_string(frameMs[frameMs.size() / 2]) + " ms");
       log::info("peak memory " + std::to_string(peakMemoryMb()) + " MB");
     }
+    if (script) {
+      std::string failure = !scriptError.empty() ? scriptError : script->failure();
+      if (exitCode != 0 && failure.empty()) failure = "the run stopped unfinished (exit code " + std::to_string(exitCode) + ")";
+      reportScriptEnd(exitCode == 0 ? "" : failure);
+    }
+    script.reset();
     if (hooks.worldClosing) hooks.worldClosing();
-  }
-  if (hooks.stopServices) hooks.stopServices();
-  prefs::use(nullptr);
-  return exitCode;
+    world.reset();
+    if (hooks.stopServices) hooks.stopServices();
+    prefs::use(nullptr);
+    store.reset();
+    return exitCode;
+  };
+  // A scripted run goes as fast as frames can be made, as headless runs do.
+  return runFrameLoop(step, finish, script != nullptr);
 }
 
 }  // namespace engine

@@ -40,6 +40,7 @@ bool AudioDevice::openDevice() {
   return true;
 }
 
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
 namespace {
 // ALSA's library writes its failures straight to the terminal, several lines of them when
 // there is no sound card (sndio and JACK go through it too); where the kernel lists none, only
@@ -50,12 +51,15 @@ bool alsaHasCard() {
   return cards && std::getline(cards, first) && first.find("no soundcards") == std::string::npos;
 }
 }  // namespace
+#endif
 
 bool AudioDevice::open() {
   if (tried_) return device_ != 0;
   tried_ = true;
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
   if (!SDL_getenv("SDL_AUDIODRIVER") && !SDL_GetHint(SDL_HINT_AUDIODRIVER) && !alsaHasCard())
     SDL_SetHint(SDL_HINT_AUDIODRIVER, "pipewire,pulseaudio");
+#endif
   if (SDL_WasInit(SDL_INIT_AUDIO) == 0) ownsSubsystem_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
   if (openDevice()) return true;
   // A machine without sound fails to open and SDL does not fall back by itself.

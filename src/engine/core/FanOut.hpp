@@ -3,7 +3,9 @@
 #pragma once
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstddef>
+#include <future>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -28,6 +30,23 @@ void fanOut(std::size_t count, unsigned threads, const Job& job) {
   }
   work();
   for (std::thread& t : helpers) t.join();
+}
+
+// Runs `job` on a thread of its own where there are threads, else on the first wait for its
+// result (a page built without threads would hang on that wait).
+template <class Job>
+auto inBackground(Job job) {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+  return std::async(std::launch::deferred, std::move(job));
+#else
+  return std::async(std::launch::async, std::move(job));
+#endif
+}
+
+// True once `result` can be taken without waiting on a thread.
+template <class T>
+bool readyNow(const std::future<T>& result) {
+  return result.valid() && result.wait_for(std::chrono::seconds(0)) != std::future_status::timeout;
 }
 
 // The usual width for start-up work: every usable core, at most eight.

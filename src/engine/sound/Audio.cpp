@@ -1,5 +1,6 @@
 #include "engine/sound/Audio.hpp"
 
+#include "engine/core/FanOut.hpp"
 #include "engine/core/Log.hpp"
 
 #include <chrono>
@@ -20,7 +21,7 @@ float ducking = 1.0f;
 }  // namespace
 
 Audio::Audio(const std::string& contentDir) {
-  synthesis_ = std::async(std::launch::async, [this, path = contentDir + "/sounds/recipes.json"] {
+  synthesis_ = inBackground([this, path = contentDir + "/sounds/recipes.json"] {
 #if defined(__linux__)
     // Below the frame loop's priority (its fan-out threads inherit it): on two cores the clips
     // took 20 ms from the first frame, which plays none.
@@ -41,7 +42,7 @@ Audio::Audio(const std::string& contentDir) {
 void Audio::openDevice() {
   if (opening_.valid() || device_) return;
   // Opening can take 100 ms on a machine without sound: the first frames need not wait for it.
-  opening_ = std::async(std::launch::async, [] {
+  opening_ = inBackground([] {
     auto device = std::make_shared<audio::AudioDevice>([](const std::string& line) { log::info(line); });
     return device->open() ? device : nullptr;
   });
@@ -76,7 +77,7 @@ void Audio::setDucking(float factor) {
 }
 
 void Audio::audio(float seconds) {
-  if (opening_.valid() && opening_.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+  if (readyNow(opening_)) {
     device_ = opening_.get();
     if (device_) mixer_.setOutput(device_);
   }

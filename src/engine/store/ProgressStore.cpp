@@ -11,6 +11,7 @@
 #include <sqlite3.h>
 
 #include "engine/core/Log.hpp"
+#include "engine/platform/Saves.hpp"
 
 namespace engine {
 namespace {
@@ -86,6 +87,7 @@ std::unique_ptr<ProgressStore> ProgressStore::open(const std::string& dir) {
       log::error("progress store " + path + " could not be used (" + why + "); moved aside to " + aside +
                  ", starting a new store" + (opened ? "" : " in memory for this run only") + " with " +
                  std::to_string(recovered) + " values recovered from it");
+      savesWritten();
       return store;
     } else {
       log::error("progress store " + path + " could not be used (" + why + ") nor moved aside (" + ec.message() +
@@ -237,6 +239,8 @@ void ProgressStore::write(const std::string& key, bool isFloat, double value) {
   }
   if (sqlite3_step(write_) != SQLITE_DONE) {
     log::error("progress store " + path_ + ": writing '" + key + "' failed: " + sqlite3_errmsg(db_));
+  } else {
+    savesWritten();
   }
   sqlite3_reset(write_);
 }

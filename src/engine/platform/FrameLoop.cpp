@@ -1,0 +1,59 @@
+#include "engine/platform/FrameLoop.hpp"
+
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+
+#include <cstdio>
+#endif
+
+namespace engine {
+
+#if defined(__EMSCRIPTEN__)
+namespace {
+struct PageLoop {
+  std::function<bool()> step;
+  std::function<int()> finish;
+};
+
+void onAnimationFrame(void* data) {
+  auto* loop = static_cast<PageLoop*>(data);
+  if (loop->step()) return;
+  emscripten_cancel_main_loop();
+  loop->finish();
+  delete loop;
+}
+}  // namespace
+
+int runFrameLoop(std::function<bool()> step, std::function<int()> finish, bool asFastAsPossible) {
+  auto* loop = new PageLoop{std::move(step), std::move(finish)};
+  emscripten_set_main_loop_arg(onAnimationFrame, loop, 0, false);
+  if (asFastAsPossible) emscripten_set_main_loop_timing(EM_TIMING_SETIMMEDIATE, 0);
+  // Leaves main without unwinding it: what the step refers to on its stack stays alive.
+  emscripten_exit_with_live_runtime();
+  return 0;
+}
+
+void reportScriptEnd(const std::string& failure) {
+  const std::string prefix = "script ";
+  const std::string where = failure.rfind(prefix, 0) == 0 ? failure.substr(prefix.size()) : failure;
+  if (failure.empty()) {
+    std::printf("script passed\n");
+  } else {
+    std::printf("script failed: %s\n", where.c_str());
+  }
+  std::fflush(stdout);
+}
+
+#else
+
+int runFrameLoop(std::function<bool()> step, std::function<int()> finish, bool) {
+  while (step()) {
+  }
+  return finish();
+}
+
+void reportScriptEnd(const std::string&) {}
+
+#endif
+
+}  // namespace engine
