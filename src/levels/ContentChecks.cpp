@@ -72,6 +72,23 @@ class Checker {
         }
       }
       if (markers.size() == 4) coverable(bay, markers);
+      clearOfBounds(list[i]);
+    }
+  }
+
+  // A car parked in the middle of the bay keeps clear of every out-of-bounds volume.
+  void clearOfBounds(int bay) {
+    Shape car;
+    car.centre = bayCentre(level_, bay);
+    car.rotation = node(bay).rotation;
+    car.half = glm::vec3(largestCarWidth, 1.0f, largestCarLength) * 0.5f;
+    for (int i : level_.tagged("GO")) {
+      float nearest = 1e9f;
+      for (const Shape& s : node(i).shapes) nearest = std::min(nearest, groundGap(car, s));
+      if (nearest >= bayClearOfBounds - 0.005f) continue;
+      problem(node(bay).path, "a " + metres(largestCarWidth) + " x " + metres(largestCarLength) + " m car parked here stands " +
+                                  metres(nearest) + " m from " + node(i).path + "; keep " + metres(bayClearOfBounds) +
+                                  " m clear of out-of-bounds");
     }
   }
 
@@ -92,6 +109,13 @@ class Checker {
       problem(bay.path, "markers lie " + metres(apart.x) + " x " + metres(apart.z) + " m apart; a " +
                             metres(smallestCarWidth) + " x " + metres(smallestCarLength) +
                             " m car standing in the bay cannot touch all four");
+      return;
+    }
+    const float sideways = (smallestCarWidth - apart.x) / 2.0f, lengthwise = (smallestCarLength - apart.z) / 2.0f;
+    if (sideways < baySlackSideways - 0.005f || lengthwise < baySlackLengthwise - 0.005f) {
+      problem(bay.path, "markers leave a " + metres(smallestCarWidth) + " x " + metres(smallestCarLength) + " m car " +
+                            metres(sideways) + " m to either side and " + metres(lengthwise) + " m to either end; a player needs " +
+                            metres(baySlackSideways) + " and " + metres(baySlackLengthwise));
     }
   }
 
@@ -132,6 +156,29 @@ class Checker {
       const Node& zone = node(*warning);
       if (zone.tag != "hurdle") problem(zone.path, "warning zone is not tagged \"hurdle\"");
       if (!surrounds(zone, o)) problem(zone.path, "warning zone does not surround its obstacle");
+    }
+    overlappingObstacles();
+  }
+
+  // Two solid obstacles standing inside each other: a slip of the designer's, which would make
+  // the physics push them apart or the car crash into a car it cannot see.
+  void overlappingObstacles() {
+    std::vector<int> solids;
+    for (int i : level_.tagged("hurdle")) {
+      if (node(i).hasSolid()) solids.push_back(i);
+    }
+    for (std::size_t a = 0; a < solids.size(); ++a) {
+      for (std::size_t b = a + 1; b < solids.size(); ++b) {
+        float deepest = 0.0f;
+        for (const Shape& sa : node(solids[a]).shapes) {
+          for (const Shape& sb : node(solids[b]).shapes) {
+            if (!sa.trigger && !sb.trigger) deepest = std::max(deepest, groundOverlap(sa, sb));
+          }
+        }
+        if (deepest <= obstacleOverlapAllowed) continue;
+        problem(node(solids[a]).path, "overlaps " + node(solids[b]).path + " by " + metres(deepest) +
+                                          " m on the ground; solid obstacles may touch but not stand inside each other");
+      }
     }
   }
 

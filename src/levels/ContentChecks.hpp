@@ -12,6 +12,17 @@ namespace levels {
 // The smallest car the game offers: a bay must let it touch all four markers at once.
 inline constexpr float smallestCarWidth = 1.7f;
 inline constexpr float smallestCarLength = 4.0f;
+// The largest stands in a bay clear of out-of-bounds by this much, so a thumb a little off does
+// not cost a life at the last moment.
+inline constexpr float largestCarWidth = 1.88f;
+inline constexpr float largestCarLength = 4.6f;
+inline constexpr float bayClearOfBounds = 0.8f;
+// How far the smallest car may stand off the middle of a bay, to either side and to either end,
+// and still touch all four markers: room that a player steering with a thumb can hit.
+inline constexpr float baySlackSideways = 0.15f;
+inline constexpr float baySlackLengthwise = 0.3f;
+// Solid obstacles may touch but not stand inside each other.
+inline constexpr float obstacleOverlapAllowed = 0.01f;
 // Trigger volumes see a car only where they reach its body or its parking sensor: every car's body
 // starts about 0.3 m up and every sensor ends 0.7 m up, so a volume must cover part of this band.
 inline constexpr float bodyBottom = 0.35f;

@@ -135,6 +135,45 @@ bool Shape::contains(const glm::vec3& point, const glm::vec3& margin) const {
   return glm::all(glm::lessThanEqual(glm::abs(local), half + margin));
 }
 
+std::array<glm::vec2, 4> Shape::groundCorners() const {
+  const glm::mat3 r = glm::mat3_cast(rotation);
+  if (std::abs(r[1].y) > 0.999f) {
+    const glm::vec2 c(centre.x, centre.z);
+    const glm::vec2 ax = glm::normalize(glm::vec2(r[0].x, r[0].z)) * half.x;
+    const glm::vec2 az = glm::normalize(glm::vec2(r[2].x, r[2].z)) * half.z;
+    return {c - ax - az, c + ax - az, c + ax + az, c - ax + az};
+  }
+  const glm::vec3 lo = aabbMin(), hi = aabbMax();
+  return {glm::vec2(lo.x, lo.z), glm::vec2(hi.x, lo.z), glm::vec2(hi.x, hi.z), glm::vec2(lo.x, hi.z)};
+}
+
+float groundOverlap(const Shape& a, const Shape& b) {
+  const auto ca = a.groundCorners(), cb = b.groundCorners();
+  float least = 1e9f;
+  // Two rectangles part along one of their edges' normals, if at all.
+  for (const auto* corners : {&ca, &cb}) {
+    for (int edge = 0; edge < 2; ++edge) {
+      const glm::vec2 e = (*corners)[edge + 1] - (*corners)[edge];
+      if (glm::dot(e, e) < 1e-12f) continue;
+      const glm::vec2 axis = glm::normalize(glm::vec2(-e.y, e.x));
+      float loA = 1e9f, hiA = -1e9f, loB = 1e9f, hiB = -1e9f;
+      for (const glm::vec2& p : ca) loA = std::min(loA, glm::dot(p, axis)), hiA = std::max(hiA, glm::dot(p, axis));
+      for (const glm::vec2& p : cb) loB = std::min(loB, glm::dot(p, axis)), hiB = std::max(hiB, glm::dot(p, axis));
+      least = std::min(least, std::min(hiA, hiB) - std::max(loA, loB));
+    }
+  }
+  return least;
+}
+
+float groundGap(const Shape& a, const Shape& b) {
+  if (groundOverlap(a, b) >= 0.0f) return 0.0f;
+  // Apart, the nearest points include a corner of one of them.
+  float gap = 1e9f;
+  for (const glm::vec2& p : a.groundCorners()) gap = std::min(gap, b.groundDistance(p.x, p.y));
+  for (const glm::vec2& p : b.groundCorners()) gap = std::min(gap, a.groundDistance(p.x, p.y));
+  return gap;
+}
+
 bool Node::hasTrigger() const {
   return std::any_of(shapes.begin(), shapes.end(), [](const Shape& s) { return s.trigger; });
 }

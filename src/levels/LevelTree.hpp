@@ -2,11 +2,13 @@
 // types, then seen as world-space nodes: each object's world pose, its colliders reduced to world
 // boxes. Depends on the engine's template library and object builder, glm and MeshLibrary.
 #pragma once
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include <glm/gtc/quaternion.hpp>
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
 namespace engine {
@@ -43,7 +45,16 @@ struct Shape {
   float groundDistance(float x, float z) const;
   // Whether `point` lies inside the box grown by `margin` along each of its own axes.
   bool contains(const glm::vec3& point, const glm::vec3& margin = glm::vec3(0.0f)) const;
+  // The outline seen from above as four (x, z) corners in turn: the turned rectangle of an upright
+  // box, the bounds of any other.
+  std::array<glm::vec2, 4> groundCorners() const;
 };
+
+// How far two outlines seen from above reach into each other (the least push that parts them);
+// zero or less when they are apart.
+float groundOverlap(const Shape& a, const Shape& b);
+// The distance between two outlines seen from above; zero when they touch or overlap.
+float groundGap(const Shape& a, const Shape& b);
 
 struct Node {
   std::string name;

@@ -134,6 +134,27 @@ const BrokenCase brokenCases[] = {
        for (auto& m : child(l, "TotalParkings")["children"][0]["children"]) m["position"][0] = m["position"][0].get<double>() * 2;
      },
      "Level00.json: TotalParkings/Bay1: markers lie 2.50 x 2.50 m apart; a 1.70 x 4.00 m car standing in the bay cannot touch all four"},
+    {"markers a thumb cannot meet",
+     [](json& l) {
+       for (auto& m : child(l, "TotalParkings")["children"][0]["children"]) m["position"][0] = m["position"][0].get<double>() * 1.3;
+     },
+     "Level00.json: TotalParkings/Bay1: markers leave a 1.70 x 4.00 m car 0.09 m to either side and 0.75 m to either end; a "
+     "player needs 0.15 and 0.30"},
+    {"a bay beside out-of-bounds",
+     [](json& l) {
+       l["objects"][0]["children"].push_back({{"name", "OffPond"}, {"tag", "GO"}, {"position", {2.5, 1.25, 7}}, {"scale", {1.6, 2.5, 2}},
+                                              {"components", {{{"type", "BoxCollider"}, {"isTrigger", true}}}}});
+     },
+     "Level00.json: TotalParkings/Bay1: a 1.88 x 4.60 m car parked here stands 0.76 m from OffPond; keep 0.80 m clear of "
+     "out-of-bounds"},
+    {"two obstacles inside each other",
+     [](json& l) {
+       json cone = child(l, "Cone");
+       cone["name"] = "Cone2";
+       cone["position"] = {6.25, 0, -7.9};
+       l["objects"][0]["children"].push_back(cone);
+     },
+     "Level00.json: Cone: overlaps Cone2 by 0.15 m on the ground; solid obstacles may touch but not stand inside each other"},
     {"a checkpoint without its effect",
      [](json& l) { child(l, "Checkpoint")["children"].erase(1); },
      "Level00.json: Checkpoint: checkpoint has 1 child; child 0 is the respawn point and child 1 the pick-up effect"},

@@ -8,6 +8,8 @@
 #include <sstream>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "support/RunCommand.hpp"
 #include "support/TempDir.hpp"
 
@@ -56,4 +58,19 @@ TEST(LevelGenerator, WritesExactlyTheShippedLevelsAndModels) {
   EXPECT_EQ(definitions, levels);
   EXPECT_EQ(levels, 30u);
   EXPECT_GE(compared, 2 * levels);
+}
+
+TEST(LevelGenerator, RefusesTwoObstaclesInsideEachOtherNamingBoth) {
+  testing_support::TempDir definitions, out;
+  const fs::path source(CARPARK_SOURCE_DIR);
+  auto level = nlohmann::json::parse(contents(source / "tools/levelgen/levels/Level00.json"));
+  level["hurdles"].push_back({"HurdlePlanter", 16.5, 6.2, 0});  // across the planter at (16, 5), turned
+  definitions.write("Level00.json", level.dump());
+  const auto run = testing_support::runCommand("python3 '" + (source / "tools/levelgen/levelgen.py").string() + "' --definitions '" +
+                                               definitions.str() + "' --out '" + out.str() + "'");
+  EXPECT_NE(run.exitCode, 0) << run.output;
+  EXPECT_NE(run.output.find("levelgen: Level00: obstacle HurdlePlanter3 at (16.50, 6.20) overlaps HurdlePlanter1 by "),
+            std::string::npos)
+      << run.output;
+  EXPECT_FALSE(fs::exists(out.path() / "templates/levels/Level00.json"));
 }

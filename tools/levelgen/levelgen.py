@@ -110,6 +110,45 @@ def wall(name, x0, x1, z0, z1, height, hedge):
                comps=[mesh, box_collider()])
 
 
+# ---- obstacles seen from above -------------------------------------------------------------------
+
+OVERLAP_ALLOWED = 0.01  # solid obstacles may touch, as the level checker allows
+_solids = {}
+
+
+def footprints(template, pos, yaw):
+    """The outlines (four (x, z) corners each) of the solid box colliders on a template's root, placed."""
+    if template not in _solids:
+        with open(os.path.join(ROOT, "templates", template + ".json")) as f:
+            root = json.load(f)["objects"][0]
+        _solids[template] = [(c.get("center", [0, 0, 0]), c.get("size", [1, 1, 1])) for c in root.get("components", [])
+                             if c.get("type") == "BoxCollider" and not c.get("isTrigger")]
+    out = []
+    for centre, size in _solids[template]:
+        corners = []
+        for sx, sz in ((-1, -1), (1, -1), (1, 1), (-1, 1)):
+            dx, dz = yaw_rotate(centre[0] + sx * size[0] / 2, centre[2] + sz * size[2] / 2, yaw)
+            corners.append((pos[0] + dx, pos[2] + dz))
+        out.append(corners)
+    return out
+
+
+def overlap(a, b):
+    """How far two rectangles reach into each other along the axis that parts them best; <= 0 apart."""
+    least = float("inf")
+    for poly in (a, b):
+        for i in range(2):
+            ex, ez = poly[i + 1][0] - poly[i][0], poly[i + 1][1] - poly[i][1]
+            n = math.hypot(ex, ez)
+            if n < 1e-9:
+                continue
+            ax, az = -ez / n, ex / n
+            pa = [x * ax + z * az for x, z in a]
+            pb = [x * ax + z * az for x, z in b]
+            least = min(least, min(max(pa), max(pb)) - max(min(pa), min(pb)))
+    return least
+
+
 # ---- painted ground: one merged model a level --------------------------------------------------
 
 class Paint:
@@ -248,6 +287,9 @@ def finish(centre, yaw, width):
 
 # ---- looks: what surrounds the lot and what it is made of ---------------------------------------
 
+# Asphalt between the outer bands and the kerb: a car parked in an outer row or at a kerbside gap
+# stands clear of out-of-bounds by what the checker asks (0.8 m).
+APRON = 0.8
 LARGEST_CAR = (1.88, 4.6)  # width and length of the largest car the game offers
 KERB_MARKS = 1.15  # a kerbside gap's markers sit as in the tightest bay, however long the gap
 
@@ -277,6 +319,7 @@ class Level:
         self.look = LOOKS[d.get("look", "lot")]
         self.paint = Paint()
         self.scenery, self.hurdles, self.counts = [], [], {}
+        self.footprints = []  # (obstacle name, its solid outlines seen from above)
         self.rows, self.bands = {}, {}
         scale = d.get("bayScale")
         self.bay_w, self.bay_l = (LARGEST_CAR[0] * scale, LARGEST_CAR[1] * scale) if scale else d["bay"]
@@ -314,8 +357,8 @@ class Level:
         end = lay.get("end", 7.0)
         self.bands["west"] = (self.x0, self.x0 + end)
         self.bands["east"] = (self.x1 - end, self.x1)
-        z = lay["z0"]
-        self.z0 = z
+        self.z0 = lay["z0"]
+        z = self.z0 + APRON
         for band in lay["bands"]:
             if "aisle" in band:
                 depth = band["aisle"]
@@ -329,7 +372,7 @@ class Level:
             elif "kerb" in band:
                 self.pattern_kerb(band, z, z + depth)
             z += depth
-        self.z1 = z
+        self.z1 = z + APRON
 
     def pattern_row(self, band, zs, zn):
         """A row of slots read west to east: '.' free, h/s/v a parked car (capital: turned round),
@@ -378,7 +421,15 @@ class Level:
     def hurdle(self, template, pos, yaw=0):
         kind = template.split("/")[-1]
         self.counts[kind] = self.counts.get(kind, 0) + 1
-        self.hurdles.append(obj(f"{kind}{self.counts[kind]}", pos, yaw, template=template))
+        name = f"{kind}{self.counts[kind]}"
+        mine = footprints(template, pos, yaw)
+        for other, theirs in self.footprints:
+            depth = max((overlap(a, b) for a in mine for b in theirs), default=0.0)
+            if depth > OVERLAP_ALLOWED:
+                raise ValueError(f"Level{self.number:02d}: obstacle {name} at ({pos[0]:.2f}, {pos[2]:.2f}) overlaps {other} "
+                                 f"by {depth:.2f} m; solid obstacles may touch but not stand inside each other")
+        self.footprints.append((name, mine))
+        self.hurdles.append(obj(name, pos, yaw, template=template))
 
     def prop(self, template, pos, yaw=0):
         kind = template.split("/")[-1]
@@ -669,12 +720,14 @@ def shared_models(root):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("--out", default=ROOT, help="the content folder to write into (default: the game's)")
+    parser.add_argument("--definitions", default=os.path.join(HERE, "levels"),
+                        help="the folder of level definitions (default: levels/ beside this file)")
     parser.add_argument("levels", nargs="*", help="level numbers to write (default: every definition)")
     args = parser.parse_args()
     os.makedirs(os.path.join(args.out, "templates", "levels"), exist_ok=True)
     os.makedirs(os.path.join(args.out, "models"), exist_ok=True)
     shared_models(args.out)
-    folder = os.path.join(HERE, "levels")
+    folder = args.definitions
     for file in sorted(os.listdir(folder)):
         if not (file.startswith("Level") and file.endswith(".json")):
             continue
@@ -682,7 +735,11 @@ def main():
         if args.levels and str(number) not in args.levels and f"{number:02d}" not in args.levels:
             continue
         with open(os.path.join(folder, file)) as f:
-            Level(number, json.load(f)).write(args.out)
+            definition = json.load(f)
+        try:
+            Level(number, definition).write(args.out)
+        except ValueError as e:
+            raise SystemExit(f"levelgen: {e}")
 
 
 if __name__ == "__main__":
