@@ -4,6 +4,7 @@
 #include <glm/trigonometric.hpp>
 
 #include "engine/core/GameObject.hpp"
+#include "levels/ShownBay.hpp"
 #include "vehicle/CameraRig.hpp"
 
 namespace autopilot {
@@ -27,7 +28,7 @@ std::optional<Goal> goalOf(const engine::GameObject& bay, std::string& error) {
   centre /= 4.0f;
   Goal goal;
   goal.name = bay.name();
-  goal.reverse = bay.findChild("ReverseMark") != nullptr;
+  goal.reverse = levels::backInOnly(bay);
   goal.eitherWay = !goal.reverse;
   goal.pose = {centre.x, centre.z, glm::radians(vehicle::rig::heading(bay)) + (goal.reverse ? pi : 0.0f)};
   return goal;

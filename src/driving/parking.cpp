@@ -6,6 +6,7 @@
 #include "engine/core/Runtime.hpp"
 #include "engine/core/TypeRegistry.hpp"
 #include "engine/store/ProgressStore.hpp"
+#include "levels/ShownBay.hpp"
 #include "progress/Keys.hpp"
 #include "vehicle/CarController.hpp"
 
@@ -14,6 +15,10 @@ using engine::prefs::getInt;
 using engine::prefs::setInt;
 
 engine::Ref<parking> parking::instance;
+
+namespace {
+const glm::vec4 wrongWayGlow(1.0f, 0.22f, 0.16f, 0.45f);
+}
 
 void parking::start() {
   PI = engine::Ref<engine::Image>::to(&runtime().require("ParkingImage").requireComponent<engine::Image>());
@@ -53,8 +58,33 @@ void parking::emptyGauge() {
   gaugeClock_ = 0.0;
 }
 
+bool parking::standsWrongWayRound(const GameObject& bay) const {
+  if (!levels::backInOnly(bay)) return false;
+  const glm::vec3 nose = gameObject().root().forward(), in = bay.forward();
+  return nose.x * in.x + nose.z * in.z > 0.0f;
+}
+
+// One glow at a time is red: the bay held the wrong way round, or none.
+void parking::showWrongWay(GameObject* bay) {
+  engine::MeshRenderer* glow = nullptr;
+  if (bay) {
+    GameObject* child = bay->findChild("Glow");
+    glow = child ? child->getComponent<engine::MeshRenderer>() : nullptr;
+  }
+  if (warnedGlow_.get() == glow) return;
+  if (engine::MeshRenderer* old = warnedGlow_.get()) old->material().setColor("_Color", glowColour_);
+  warnedGlow_ = engine::Ref<engine::MeshRenderer>::to(glow);
+  if (!glow) return;
+  glowColour_ = glow->material().getColor("_Color").value_or(glm::vec4(1.0f));
+  glow->material().setColor("_Color", wrongWayGlow);
+}
+
 void parking::update() {
-  if (halted || !p1 || !p2 || !p3 || !p4) return;
+  const bool held = !halted && p1 && p2 && p3 && p4;
+  GameObject* bay = held ? currentParkingGO.get() : nullptr;
+  const bool wrongWay = bay && standsWrongWayRound(*bay);
+  showWrongWay(wrongWay ? bay : nullptr);
+  if (!held || wrongWay) return;
   GamePlay* gp = GamePlay::GP.get();
   if (gp && gp->paused()) return;  // a paused level parks nothing
   gaugeClock_ += runtime().time().deltaTime;

@@ -2,9 +2,14 @@
 // trigger "parking" inside the car). The sensor must touch the four corner markers "P1" to "P4"
 // of the current bay at once; the gauge "ParkingImage" on the head-up display then fills, the
 // bay pays 20 coins, gets its done mark and is removed, and the next bay is shown. The last bay
-// completes the level. The player car stops it through `instance` when the level is lost.
+// completes the level. A bay marked for reversing into counts only with the car's nose pointing
+// out of it; held the wrong way round, its glow turns red and the gauge stays empty. The player
+// car stops it through `instance` when the level is lost.
 #pragma once
 #include "engine/core/Component.hpp"
+#include <glm/vec4.hpp>
+
+#include "engine/graphics/MeshRenderer.hpp"
 #include "engine/ui/Image.hpp"
 
 namespace engine {
@@ -46,7 +51,11 @@ class parking : public engine::Component {
   void touch(engine::GameObject& marker);
   bool onSensor() const;
   void emptyGauge();
+  bool standsWrongWayRound(const engine::GameObject& bay) const;
+  void showWrongWay(engine::GameObject* bay);
   bool p1 = false, p2 = false, p3 = false, p4 = false;
   int counter = 0;
   double gaugeClock_ = 0.0;  // game time towards the next step of the gauge
+  engine::Ref<engine::MeshRenderer> warnedGlow_;  // the glow turned red, and its own colour
+  glm::vec4 glowColour_{1.0f};
 };

@@ -14,4 +14,6 @@ engine::GameObject* shownBay(const engine::Runtime& runtime) {
   return nullptr;
 }
 
+bool backInOnly(const engine::GameObject& bay) { return bay.findChild("ReverseMark") != nullptr; }
+
 }  // namespace levels

@@ -108,3 +108,24 @@ TEST_F(LevelPlay, ALostLevelParksNoMore) {
   EXPECT_FLOAT_EQ(gauge(), 0.0f);
   EXPECT_FALSE(bays().ppichoo);
 }
+
+// Level 18 asks for every bay to be reversed into: nose first, the bay glows red and parks
+// nothing; the same place nose out fills it as any bay, and the glow has its own colour again.
+TEST_F(LevelPlay, ABayMarkedForReversingCountsOnlyWithTheNosePointingOut) {
+  play(18);
+  engine::GameObject& bay = object("TotalParkings").child(0);
+  ASSERT_NE(bay.findChild("ReverseMark"), nullptr);
+  auto& glow = bay.requireChild("Glow").requireComponent<engine::MeshRenderer>();
+  const glm::vec4 own = glow.material().getColor("_Color").value();
+  car().Respawn(bay.position(), bay.rotation());  // driven in forwards
+  frames(90);
+  EXPECT_FLOAT_EQ(gauge(), 0.0f);
+  EXPECT_FALSE(bays().halted);
+  const glm::vec4 warned = glow.material().getColor("_Color").value();
+  EXPECT_GT(warned.r, 0.9f);
+  EXPECT_LT(warned.g, 0.3f) << "red while the car stands the wrong way round";
+
+  car().Respawn(bay.position(), bay.rotation() * glm::angleAxis(glm::radians(180.0f), glm::vec3(0, 1, 0)));
+  ASSERT_TRUE(until([&] { return bays().halted; }, 130)) << "backed in, the bay fills";
+  EXPECT_EQ(glow.material().getColor("_Color").value(), own);
+}

@@ -5,6 +5,7 @@ completed with no crash. Runs draw nothing: nobody looks at them, and drawing wo
 than the game itself. Exit status 0 only when every pair is proved."""
 import argparse
 import concurrent.futures
+import json
 import os
 import re
 import shutil
@@ -16,6 +17,18 @@ import tempfile
 RESULT = re.compile(r"autopilot: result completed=(\w+) time=([\d.]+) crashes=(\d+) lives_lost=(\d+) coins=(-?\d+) "
                     r"bays=(\d+) reverse_moves=(\d+)(?: reason=(.*))?")
 REFUSED = re.compile(r"error: Level\d+\.json: ")
+PAR_TOLERANCE = 0.15  # a par further than this from the median time is stale
+TOOLS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
+SOURCE_CONTENT = os.path.join(TOOLS, "..", "content")
+DEFINITIONS = os.path.join(TOOLS, "levelgen", "levels")
+
+
+def par_of(content, level):
+    """The par seconds on the level's root (its LevelPar), or None."""
+    path = os.path.join(content or SOURCE_CONTENT, "templates", "levels", f"Level{level:02d}.json")
+    with open(path) as f:
+        root = json.load(f)["objects"][0]
+    return next((c["seconds"] for c in root.get("components", []) if c.get("type") == "LevelPar"), None)
 
 
 def numbers(text, top):
@@ -58,6 +71,19 @@ def run(game, content, level, car, game_seconds):
         shutil.rmtree(work, ignore_errors=True)
 
 
+def write_pars(pars):
+    """New pars into the definitions (kept in their own layout), then the levels written afresh."""
+    for level, par in pars.items():
+        path = os.path.join(DEFINITIONS, f"Level{level:02d}.json")
+        with open(path) as f:
+            definition = json.load(f)
+        definition["par"] = par
+        with open(path, "w") as f:
+            f.write(json.dumps(definition, indent=1) + "\n")
+        print(f"par written: level {level} {par} s")
+    subprocess.run([sys.executable, os.path.join(TOOLS, "levelgen", "levelgen.py")] + [str(l) for l in pars], check=True)
+
+
 def main():
     p = argparse.ArgumentParser(description="Drives every level with every car by autopilot and tabulates the outcome.")
     p.add_argument("--game", required=True)
@@ -66,6 +92,10 @@ def main():
     p.add_argument("--cars", default="0-4")
     p.add_argument("--jobs", type=int, default=os.cpu_count() or 1)
     p.add_argument("--game-seconds", type=int, default=400, help="the longest a run may take, in game time")
+    p.add_argument("--check-par", action="store_true",
+                   help=f"also fail when a level's par is more than {PAR_TOLERANCE:.0%} from its median time")
+    p.add_argument("--write-par", action="store_true",
+                   help="set each stale par in the level definitions to the median time and regenerate those levels")
     a = p.parse_args()
     pairs = [(l, c) for l in numbers(a.levels, 29) for c in numbers(a.cars, 4)]
     with concurrent.futures.ThreadPoolExecutor(max_workers=a.jobs) as pool:
@@ -78,14 +108,30 @@ def main():
     proved = [r for r in rows if r["completed"] and r["crashes"] == 0]
     # The curve: par time (median over the cars) and reverse moves a level.
     levels = sorted({r["level"] for r in rows})
-    if len(levels) > 1:
-        print("\nlevel  par s  reverse moves (median over cars)")
+    stale = []
+    if len(levels) > 1 or a.check_par:
+        print("\nlevel  median s  par s  reverse moves (medians over cars)")
         for l in levels:
             done = [r for r in rows if r["level"] == l and r["completed"]]
-            if done:
-                print(f"{l:>5} {statistics.median(r['time'] for r in done):>6.1f}  {statistics.median(r['reverse'] for r in done):>5.1f}")
+            if not done:
+                continue
+            median = statistics.median(r["time"] for r in done)
+            par = par_of(a.content, l)
+            off = "" if par is None else f"{(par - median) / median:+.0%}"
+            print(f"{l:>5} {median:>8.1f} {par if par is not None else '-':>6} {statistics.median(r['reverse'] for r in done):>5.1f}"
+                  f"  {off}")
+            if par is None or abs(par - median) > PAR_TOLERANCE * median:
+                stale.append((l, median, f"par stale: level {l} par {par} s, median {median:.1f} s; set its \"par\" in "
+                                         f"tools/levelgen/levels/Level{l:02d}.json to about {round(median)} (--write-par)"))
     print(f"proved: {len(proved)} of {len(rows)}")
-    return 0 if len(proved) == len(rows) else 1
+    if a.write_par and stale:
+        write_pars({l: round(median) for l, median, _ in stale})
+        stale = []
+    if a.check_par:
+        for _, _, line in stale:
+            print(line)
+        print(f"pars: {len(levels) - len(stale)} of {len(levels)} within {PAR_TOLERANCE:.0%} of the median")
+    return 0 if len(proved) == len(rows) and not (a.check_par and stale) else 1
 
 
 if __name__ == "__main__":
