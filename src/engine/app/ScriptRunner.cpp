@@ -53,6 +53,12 @@ std::string formatFloat(double v) {
   return out.str();
 }
 
+// A write the store could not save fails its line: the script asked for a value to be kept.
+ActionResult notSaved() {
+  const std::string& why = prefs::current().unsaved();
+  return ActionResult::fail("not saved: " + (why.empty() ? "the progress store refused it (see the error above)" : why));
+}
+
 void collectNamed(GameObject& o, const std::string& name, bool activeOnly, std::vector<GameObject*>& out) {
   if (o.removed() || (activeOnly && !o.activeSelf())) return;
   if (o.name() == name) out.push_back(&o);
@@ -274,7 +280,7 @@ void ScriptRunner::addCoreActions() {
         v > std::numeric_limits<int>::max()) {
       return ActionResult::fail("expected: set-int KEY INTEGER (-2147483648 to 2147483647)");
     }
-    prefs::setInt(args[0], static_cast<int>(v));
+    if (!prefs::setInt(args[0], static_cast<int>(v))) return notSaved();
     return ActionResult::done();
   });
   addAction("set-float", [](const std::string&, const std::vector<std::string>& args) {
@@ -282,7 +288,7 @@ void ScriptRunner::addCoreActions() {
     if (args.size() != 2 || !parseNumber(args[1], v)) {
       return ActionResult::fail("expected: set-float KEY NUMBER (a float's range)");
     }
-    prefs::setFloat(args[0], static_cast<float>(v));
+    if (!prefs::setFloat(args[0], static_cast<float>(v))) return notSaved();
     return ActionResult::done();
   });
   addAction("expect-scene", [this](const std::string&, const std::vector<std::string>& args) {

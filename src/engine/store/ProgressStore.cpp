@@ -12,6 +12,7 @@
 
 #include "engine/core/Log.hpp"
 #include "engine/platform/Saves.hpp"
+#include "engine/store/StoreSnapshot.hpp"
 
 namespace engine {
 namespace {
@@ -59,6 +60,12 @@ std::optional<double> fitting(sqlite3_stmt* row, int at, bool wantFloat, std::st
   return std::nullopt;
 }
 
+bool isEmpty(const std::string& path) {
+  std::error_code ec;
+  const auto size = fs::file_size(path, ec);
+  return ec || size == 0;
+}
+
 }  // namespace
 
 std::unique_ptr<ProgressStore> ProgressStore::open(const std::string& dir) {
@@ -66,85 +73,108 @@ std::unique_ptr<ProgressStore> ProgressStore::open(const std::string& dir) {
   std::error_code ec;
   fs::create_directories(dir, ec);
   const std::string path = (fs::path(dir) / "progress.db").string();
+  store->path_ = path;
+  const bool existed = fs::exists(path, ec);
+  const bool cutToNothing = existed && isEmpty(path) && isEmpty(path + "-wal");
   std::string why;
-  if (store->openFile(path, why)) return store;
-
+  const Opened opened = store->openFile(path, why);
+  if (opened == Opened::Yes) {
+    if (cutToNothing) {
+      log::error("progress store " + path + " was found cut to 0 bytes: the values it held are lost; a new store begins");
+    }
+    return store;
+  }
   store->close();
-  if (fs::exists(path)) {
+  std::string said = "progress store " + path;
+  if (!existed) {
+    said += " cannot be created (" + why + ")";
+  } else if (opened == Opened::Damaged) {
     const std::string aside = damagedName(path);
     fs::rename(path, aside, ec);
     if (!ec) {
-      for (const char* suffix : {"-wal", "-shm"}) {
-        if (fs::exists(path + suffix)) fs::rename(path + suffix, aside + suffix, ec);
+      // The -wal holds the newest writes and goes with the file; the -shm is only an index of it.
+      if (isEmpty(path + "-wal")) {
+        fs::remove(path + "-wal", ec);
+      } else {
+        fs::rename(path + "-wal", aside + "-wal", ec);
       }
+      fs::remove(path + "-shm", ec);
       std::string whyNew;
-      const bool opened = store->openFile(path, whyNew);
-      if (!opened) {
+      const bool renewed = store->openFile(path, whyNew) == Opened::Yes;
+      if (!renewed) {
         store->close();
         store->openFile(":memory:", whyNew);
+        store->unsaved_ = whyNew;
       }
-      const int recovered = store->recoverFrom(aside);
-      log::error("progress store " + path + " could not be used (" + why + "); moved aside to " + aside +
-                 ", starting a new store" + (opened ? "" : " in memory for this run only") + " with " +
-                 std::to_string(recovered) + " values recovered from it");
+      std::string unread;
+      const int recovered = store->recoverFrom(aside, unread);
+      log::error(said + " is damaged (" + why + "); moved aside to " + aside + ", starting a new store" +
+                 (renewed ? "" : " in memory for this run only (" + whyNew + ")") + " with " +
+                 std::to_string(recovered) + " values recovered from it" + (unread.empty() ? "" : " (" + unread + ")"));
       savesWritten();
       return store;
-    } else {
-      log::error("progress store " + path + " could not be used (" + why + ") nor moved aside (" + ec.message() +
-                 "); it is left untouched");
     }
+    said += " is damaged (" + why + ") and cannot be moved aside (" + ec.message() + "); it is left as it is";
   } else {
-    log::error("progress store " + path + " could not be created (" + why + ")");
+    said += " cannot be opened for writing now (" + why + "); it is left as it is";
   }
-  if (!ec && store->openFile(path, why)) return store;
-  store->close();
-  log::error("progress is kept in memory for this run only");
   store->openFile(":memory:", why);
+  store->unsaved_ = said;
+  if (existed) {
+    std::string unread;
+    const int recovered = store->recoverFrom(path, unread);
+    said += ", " + std::to_string(recovered) + " values read from it" + (unread.empty() ? "" : " (" + unread + ")");
+  }
+  log::error(said + "; this run's progress is kept in memory only");
   return store;
 }
 
-bool ProgressStore::openFile(const std::string& path, std::string& why) {
-  path_ = path;
+ProgressStore::Opened ProgressStore::openFile(const std::string& path, std::string& why) {
   persistent_ = path != ":memory:";
-  if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
-    why = db_ ? sqlite3_errmsg(db_) : "out of memory";
-    return false;
-  }
-  sqlite3_busy_timeout(db_, 2000);
-  auto exec = [&](const char* sql) {
-    char* message = nullptr;
-    if (sqlite3_exec(db_, sql, nullptr, nullptr, &message) == SQLITE_OK) return true;
-    why = message ? message : sqlite3_errmsg(db_);
-    sqlite3_free(message);
-    return false;
+  // Damage is in the file; anything else (no space, no permission, a lock held, a failing
+  // device) is in the way now and leaves the file as it is.
+  auto verdict = [&](int code) {
+    why = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(code);
+    const int primary = code & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB ? Opened::Damaged : Opened::NotNow;
   };
+  if (const int rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+      rc != SQLITE_OK) {
+    return verdict(db_ ? sqlite3_extended_errcode(db_) : rc);
+  }
+  sqlite3_extended_result_codes(db_, 1);
+  // Until the file is found sound, closing it must not fold its -wal into it: a damaged file is
+  // moved aside as it was found, and one that cannot be written now is left as it is.
+  sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  sqlite3_busy_timeout(db_, 2000);
+  auto exec = [&](const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK; };
   // WAL with NORMAL sync survives a killed process with every returned write in place.
-  if (!exec("PRAGMA journal_mode=WAL") || !exec("PRAGMA synchronous=NORMAL")) return false;
+  if (!exec("PRAGMA journal_mode=WAL") || !exec("PRAGMA synchronous=NORMAL")) return verdict(sqlite3_extended_errcode(db_));
   sqlite3_stmt* check = nullptr;
   // The full check: a quick one passes files whose rows are out of key order, and a lookup by key
   // in such a file finds the wrong row. The store is small, so the full check costs little.
   if (sqlite3_prepare_v2(db_, "PRAGMA integrity_check", -1, &check, nullptr) != SQLITE_OK) {
-    why = sqlite3_errmsg(db_);
-    return false;
+    return verdict(sqlite3_extended_errcode(db_));
   }
   const bool stepped = sqlite3_step(check) == SQLITE_ROW;
-  const std::string verdict =
+  const std::string result =
       stepped && sqlite3_column_text(check, 0) ? reinterpret_cast<const char*>(sqlite3_column_text(check, 0)) : "";
   sqlite3_finalize(check);
-  if (verdict != "ok") {
-    why = verdict.empty() ? sqlite3_errmsg(db_) : "integrity check: " + verdict;
-    return false;
+  if (!stepped) return verdict(sqlite3_extended_errcode(db_));
+  if (result != "ok") {
+    why = "integrity check: " + result;
+    return Opened::Damaged;
   }
-  if (!exec(schema)) return false;
+  if (!exec(schema)) return verdict(sqlite3_extended_errcode(db_));
   if (sqlite3_prepare_v2(db_, "SELECT kind, value FROM prefs WHERE key = ?1", -1, &read_, nullptr) != SQLITE_OK ||
       sqlite3_prepare_v2(db_,
                          "INSERT INTO prefs (key, kind, value) VALUES (?1, ?2, ?3) "
                          "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value",
                          -1, &write_, nullptr) != SQLITE_OK) {
-    why = sqlite3_errmsg(db_);
-    return false;
+    return verdict(sqlite3_extended_errcode(db_));
   }
-  return true;
+  sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+  return Opened::Yes;
 }
 
 void ProgressStore::close() {
@@ -176,24 +206,10 @@ std::optional<double> ProgressStore::readRow(const std::string& key, bool wantFl
   return found;
 }
 
-int ProgressStore::recoverFrom(const std::string& damaged) {
-  // Read-only and immutable: the damaged file stays exactly as it was found.
-  sqlite3* db = nullptr;
+int ProgressStore::copyRows(sqlite3* from) {
   sqlite3_stmt* rows = nullptr;
-  int recovered = 0;
-  std::string uri = "file:";
-  for (char c : damaged) {
-    if (c == '%' || c == '?' || c == '#') {
-      char escaped[4];
-      std::snprintf(escaped, sizeof escaped, "%%%02X", static_cast<unsigned char>(c));
-      uri += escaped;
-    } else {
-      uri += c;
-    }
-  }
-  uri += "?immutable=1";
-  if (sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK &&
-      sqlite3_prepare_v2(db, "SELECT key, kind, value FROM prefs", -1, &rows, nullptr) == SQLITE_OK) {
+  int copied = 0;
+  if (sqlite3_prepare_v2(from, "SELECT key, kind, value FROM prefs", -1, &rows, nullptr) == SQLITE_OK) {
     // The game keeps about a hundred keys: a file claiming far more is not worth a long start.
     constexpr int maxRows = 10000;
     for (int row = 0; row < maxRows && sqlite3_step(rows) == SQLITE_ROW; ++row) {
@@ -203,13 +219,34 @@ int ProgressStore::recoverFrom(const std::string& damaged) {
       std::string why;
       const auto value = fitting(rows, 1, isFloat, why);
       if (!key || !value) continue;
-      write(reinterpret_cast<const char*>(key), isFloat, *value);
-      ++recovered;
+      if (put(reinterpret_cast<const char*>(key), isFloat, *value)) ++copied;
     }
   }
   sqlite3_finalize(rows);
-  sqlite3_close(db);
+  return copied;
+}
+
+int ProgressStore::recoverFrom(const std::string& path, std::string& unread) {
+  // Read as it stands, in memory: nothing is written, locked or created beside the file.
+  const StoreSnapshot snapshot = openSnapshot(path, unread);
+  if (!snapshot.db) return 0;
+  const int recovered = copyRows(snapshot.db);
+  sqlite3_close(snapshot.db);
   return recovered;
+}
+
+void ProgressStore::keepInMemory(const std::string& why) {
+  sqlite3* file = db_;
+  sqlite3_finalize(read_);
+  sqlite3_finalize(write_);
+  read_ = write_ = nullptr;
+  db_ = nullptr;
+  std::string whyMemory;
+  openFile(":memory:", whyMemory);
+  const int kept = copyRows(file);
+  sqlite3_close(file);
+  unsaved_ = "progress store " + path_ + " cannot be written now (" + why + ")";
+  log::error(unsaved_ + "; its " + std::to_string(kept) + " values and this run's progress from here on are kept in memory only");
 }
 
 int ProgressStore::getInt(const std::string& key, int fallback) {
@@ -222,13 +259,7 @@ float ProgressStore::getFloat(const std::string& key, float fallback) {
   return value ? static_cast<float>(*value) : fallback;
 }
 
-void ProgressStore::write(const std::string& key, bool isFloat, double value) {
-  if (!write_) return;
-  if (!std::isfinite(value)) {
-    log::error("progress store " + path_ + ": '" + key + "' was not written: " + std::to_string(value) +
-               " is not a number the store keeps");
-    return;
-  }
+bool ProgressStore::put(const std::string& key, bool isFloat, double value) {
   sqlite3_reset(write_);
   sqlite3_bind_text(write_, 1, key.c_str(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
   sqlite3_bind_text(write_, 2, isFloat ? "float" : "int", -1, SQLITE_STATIC);
@@ -237,16 +268,34 @@ void ProgressStore::write(const std::string& key, bool isFloat, double value) {
   } else {
     sqlite3_bind_int64(write_, 3, static_cast<sqlite3_int64>(value));
   }
-  if (sqlite3_step(write_) != SQLITE_DONE) {
-    log::error("progress store " + path_ + ": writing '" + key + "' failed: " + sqlite3_errmsg(db_));
-  } else {
-    savesWritten();
-  }
+  const bool done = sqlite3_step(write_) == SQLITE_DONE;
   sqlite3_reset(write_);
+  return done;
 }
 
-void ProgressStore::setInt(const std::string& key, int value) { write(key, false, value); }
-void ProgressStore::setFloat(const std::string& key, float value) { write(key, true, value); }
+bool ProgressStore::write(const std::string& key, bool isFloat, double value) {
+  if (!write_) return false;
+  if (!std::isfinite(value)) {
+    log::error("progress store " + path_ + ": '" + key + "' was not written: " + std::to_string(value) +
+               " is not a number the store keeps");
+    return false;
+  }
+  if (put(key, isFloat, value)) {
+    if (persistent_) savesWritten();
+    return unsaved_.empty();
+  }
+  const std::string why = sqlite3_errmsg(db_);
+  if (persistent_) {
+    keepInMemory(why);
+    put(key, isFloat, value);
+  } else {
+    log::error("progress store " + path_ + ": writing '" + key + "' failed: " + why);
+  }
+  return false;
+}
+
+bool ProgressStore::setInt(const std::string& key, int value) { return write(key, false, value); }
+bool ProgressStore::setFloat(const std::string& key, float value) { return write(key, true, value); }
 
 namespace prefs {
 namespace {
@@ -259,8 +308,8 @@ ProgressStore& current() {
 }
 int getInt(const std::string& key, int fallback) { return current().getInt(key, fallback); }
 float getFloat(const std::string& key, float fallback) { return current().getFloat(key, fallback); }
-void setInt(const std::string& key, int value) { current().setInt(key, value); }
-void setFloat(const std::string& key, float value) { current().setFloat(key, value); }
+bool setInt(const std::string& key, int value) { return current().setInt(key, value); }
+bool setFloat(const std::string& key, float value) { return current().setFloat(key, value); }
 }  // namespace prefs
 
 }  // namespace engine

@@ -1,6 +1,8 @@
 // The persistent key-value store of the player's progress, on SQLite. Every write is committed
-// before it returns; a damaged or unreadable file is moved aside and a new store begins with
-// every value that could still be read from it.
+// before it returns. A store that cannot be opened or written now (a full disk, a read-only
+// folder, another program holding it) is read as it stands, -wal included, and left where it
+// is; this run's values are then kept in memory and each write reports that it was not saved.
+// Only a damaged file is moved aside, and a new store begins with every value it still held.
 #pragma once
 #include <memory>
 #include <optional>
@@ -14,7 +16,7 @@ namespace engine {
 class ProgressStore {
  public:
   // Opens "<dir>/progress.db" (creating the folder); never fails: at worst the store lives in
-  // memory for this run, and an error line says so.
+  // memory for this run, and one error line says what happened.
   static std::unique_ptr<ProgressStore> open(const std::string& dir);
   ~ProgressStore();
   ProgressStore(const ProgressStore&) = delete;
@@ -22,25 +24,36 @@ class ProgressStore {
 
   int getInt(const std::string& key, int fallback = 0);
   float getFloat(const std::string& key, float fallback = 0.0f);
-  void setInt(const std::string& key, int value);
-  void setFloat(const std::string& key, float value);
+  // False when the value could not be saved to the file (it is still read back this run).
+  bool setInt(const std::string& key, int value);
+  bool setFloat(const std::string& key, float value);
   const std::string& path() const { return path_; }
   bool persistent() const { return persistent_; }
+  // Why this run's writes are not saved; empty while they are.
+  const std::string& unsaved() const { return unsaved_; }
 
  private:
   ProgressStore() = default;
-  bool openFile(const std::string& path, std::string& why);
+  enum class Opened { Yes, Damaged, NotNow };
+  Opened openFile(const std::string& path, std::string& why);
   void close();
-  void write(const std::string& key, bool isFloat, double value);
+  bool write(const std::string& key, bool isFloat, double value);
+  bool put(const std::string& key, bool isFloat, double value);  // the row alone, no policy
   std::optional<double> readRow(const std::string& key, bool wantFloat);
-  // Copies every row of a damaged store that still reads and fits; how many.
-  int recoverFrom(const std::string& damaged);
+  // Copies every row of another store that reads and fits; how many.
+  int copyRows(sqlite3* from);
+  // Copies every row the file at `path` still holds, read as it stands; how many, and in
+  // `unread` what kept the rest from being read.
+  int recoverFrom(const std::string& path, std::string& unread);
+  // The file refused a write: from here on this run's values live in memory.
+  void keepInMemory(const std::string& why);
 
   sqlite3* db_ = nullptr;
   sqlite3_stmt* read_ = nullptr;
   sqlite3_stmt* write_ = nullptr;
   std::string path_;
   bool persistent_ = false;
+  std::string unsaved_;
 };
 
 // Process-wide access for game code: the store of this run.
@@ -49,8 +62,8 @@ void use(ProgressStore* store);
 ProgressStore& current();  // throws std::logic_error when no store was given
 int getInt(const std::string& key, int fallback = 0);
 float getFloat(const std::string& key, float fallback = 0.0f);
-void setInt(const std::string& key, int value);
-void setFloat(const std::string& key, float value);
+bool setInt(const std::string& key, int value);
+bool setFloat(const std::string& key, float value);
 }  // namespace prefs
 
 }  // namespace engine
