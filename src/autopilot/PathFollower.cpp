@@ -101,6 +101,10 @@ Command PathFollower::step(const CarState& car) {
     out.input.throttle = std::clamp(0.12f + 0.5f * error, 0.0f, 0.8f);
   } else if (error < -0.15f) {
     out.input.brake = std::clamp(-0.8f * error, 0.0f, 1.0f);
+  } else {
+    // Just over its speed the loop lets the car roll on: a whisper of gas keeps the engine from
+    // braking it, which would pull it far below the speed wanted.
+    out.input.throttle = 0.001f;
   }
   return out;
 }

@@ -224,6 +224,13 @@ float CarController::driveForce(float throttle) const {
   return force / static_cast<float>(powered_);
 }
 
+float CarController::coastForce(float throttle) const {
+  const bool engaged = shiftTimer_ <= 0.0f && gear_ != 0;
+  const float deceleration = rollingResistance + (engaged && throttle <= 0.0f ? engineBraking : 0.0f);
+  // Spread over the four wheels like the brakes; below a crawl it holds the car still.
+  return std::max(deceleration, 0.0f) * mass / 4.0f;
+}
+
 float CarController::steerLimit() const {
   const float t = std::clamp(std::fabs(speedKmh_) / std::max(highSpeedSteerAngleAtSpeed, 1.0f), 0.0f, 1.0f);
   return maxSteerAngle + (highSpeedSteerAngle - maxSteerAngle) * t;
@@ -245,6 +252,14 @@ void CarController::fixedUpdate() {
   physics::VehicleInput out;
   out.engineForce = driveForce(applied_.throttle);
   out.brakeForce = applied_.brake * brakeForce;
+  // A wheel under drive takes no brake, so the drag acts only while the drive is off. A player's
+  // light touch on the brake never slows the car less than letting go; the autopilot's pedal is
+  // taken as it asks.
+  if (out.engineForce == 0.0f) {
+    const float coast = coastForce(applied_.throttle);
+    if (applied_.brake <= 0.0f) out.brakeForce = coast;
+    else if (!AIControlled) out.brakeForce = std::max(out.brakeForce, coast);
+  }
   out.steering = -glm::radians(steerAngle_);  // the physics car turns left for positive angles
   world->setVehicleInput(vehicle_, out);
 }
@@ -328,6 +343,8 @@ void CarController::describe(engine::TypeRegistry& types) {
       .field("maxSpeed", &CarController::maxSpeed)
       .field("maxReverseSpeed", &CarController::maxReverseSpeed)
       .field("brakeForce", &CarController::brakeForce)
+      .field("rollingResistance", &CarController::rollingResistance)
+      .field("engineBraking", &CarController::engineBraking)
       .field("maxSteerAngle", &CarController::maxSteerAngle)
       .field("highSpeedSteerAngle", &CarController::highSpeedSteerAngle)
       .field("highSpeedSteerAngleAtSpeed", &CarController::highSpeedSteerAngleAtSpeed)

@@ -42,6 +42,10 @@ class CarController : public engine::Component {
   float maxSpeed = 80.0f;        // km/h forward; the drive fades out over the last few
   float maxReverseSpeed = 22.0f;
   float brakeForce = 3000.0f;  // newtons on each wheel at full pedal
+  // Off the gas the car slows by itself and comes to rest, as a parking game's car should rather
+  // than rolling on: the tyres' rolling resistance always, the engine's braking while a gear is in.
+  float rollingResistance = 0.5f;  // m/s^2
+  float engineBraking = 2.8f;      // m/s^2, throttle closed and clutch closed
 
   float maxSteerAngle = 38.0f;        // degrees at rest
   float highSpeedSteerAngle = 12.0f;  // degrees at and above the threshold speed
@@ -108,6 +112,7 @@ class CarController : public engine::Component {
   DriveInput readInput();
   void shiftAndRev(float throttle);
   float driveForce(float throttle) const;
+  float coastForce(float throttle) const;
   void syncObject(float alpha);
   void showLights();
   engine::physics::Pose chassisPose(const glm::vec3& position, const glm::quat& rotation) const;

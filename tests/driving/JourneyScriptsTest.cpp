@@ -62,3 +62,14 @@ TEST(DrivingJourneys, DrivenWithThePedalsTheCarParksInLevel00AndWinsIt) {
   EXPECT_TRUE(std::filesystem::exists(data.path() / "shots" / "gauge_filling.png"));
   EXPECT_TRUE(std::filesystem::exists(data.path() / "shots" / "level_complete.png"));
 }
+
+TEST(DrivingJourneys, ANewPlayerWhoLetsGoOfTheGasNearTheBayParksInLevel00) {
+  testing_support::TempDir data;
+  const Journey r = play("first_level_let_go.txt", data);
+  ASSERT_EQ(r.run.exitCode, 0) << r.run.output;
+  ASSERT_EQ(r.poses.size(), 2u) << r.run.output;
+  EXPECT_LT(std::fabs(r.poses[0][4]), 0.5) << "off the gas the car came to rest by itself";
+  EXPECT_GT(r.poses[0][2], 18.0) << "near the bay";
+  EXPECT_LT(r.poses[0][2], 27.0) << "short of it, not in the kerb";
+  EXPECT_LT(distance2d(r.poses[1], 1.25, 29.45), 0.8) << "crept into the bay";
+}
