@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <sys/stat.h>
 
 #include "GameTypes.hpp"
 #include "engine/app/App.hpp"
@@ -73,6 +74,9 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"set_int_3e9", "set-int K 3000000000", "expected: set-int KEY INTEGER"},
                       BadLine{"set_float_past_a_float", "set-float F 1e300", "expected: set-float KEY NUMBER"},
                       BadLine{"wait_forever", "wait 1e300", "expected: wait SECONDS (0 to 600 seconds)"},
+                      BadLine{"wait_hexadecimal", "wait 0x10", "expected: wait SECONDS (0 to 600 seconds)"},
+                      BadLine{"wait_infinity", "wait inf", "expected: wait SECONDS (0 to 600 seconds)"},
+                      BadLine{"wait_not_a_number", "wait nan", "expected: wait SECONDS (0 to 600 seconds)"},
                       BadLine{"wait_scene_forever", "wait-scene MainMenu 1e300", "expected: wait-scene NAME MAX_SECONDS"},
                       BadLine{"wait_scene_no_limit", "wait-scene MainMenu -1", "expected: wait-scene NAME MAX_SECONDS"},
                       BadLine{"frames_forever", "frames 9223372036854775807", "expected: frames N"},
@@ -114,6 +118,34 @@ TEST(BadScriptFiles, AreRefusedBeforeTheRunNamingFileAndLine) {
     EXPECT_NE(error.find(row.expected), std::string::npos) << row.what << ": " << error;
     for (char c : error) EXPECT_TRUE(static_cast<unsigned char>(c) >= 0x20) << row.what << ": the error line is text";
   }
+}
+
+// However the script reaches the game, it is read once and run: each way below fails at the
+// expectation of its line 2, which shows that its lines ran.
+TEST(ScriptSources, AFileWithAByteOrderMarkAPipeAProcessSubstitutionAndAFifoAllRun) {
+  TempDir data;
+  const std::string text = "expect-scene MainMenu\nexpect-int NeverWritten 1\nquit\n";
+  data.write("plain.txt", text);
+  data.write("marked.txt", "\xEF\xBB\xBF" + text);
+  ASSERT_EQ(mkfifo(data.file("fifo").c_str(), 0600), 0);
+  const std::string game = std::string(CARPARK_BUILD_DIR) + "/carpark --headless --no-draw --seed 1 --scene MainMenu --time-limit 60 --data-dir '" +
+                           data.str() + "' --script ";
+  const std::string plain = "'" + data.file("plain.txt") + "'";
+  const std::vector<std::pair<const char*, std::string>> rows = {
+      {"a byte-order mark", game + "'" + data.file("marked.txt") + "'"},
+      {"a pipe", "cat " + plain + " | " + game + "/dev/stdin"},
+      {"a process substitution", "bash -c \"" + game + "<(cat " + plain + ")\""},
+      {"a FIFO", "(sleep 0.5; cat " + plain + " > '" + data.file("fifo") + "') & " + game + "'" + data.file("fifo") + "'"},
+  };
+  for (const auto& [what, command] : rows) {
+    const auto run = testing_support::runCommand(command);
+    EXPECT_EQ(run.exitCode, 1) << what << ": " << run.output;
+    EXPECT_NE(run.output.find(":2: expect-int NeverWritten 1: found 0"), std::string::npos) << what << ": " << run.output;
+  }
+  // Nobody writes to the FIFO: the time limit ends the wait.
+  const auto run = testing_support::runCommand(game + "'" + data.file("fifo") + "' --time-limit 1");
+  EXPECT_EQ(run.exitCode, 2) << run.output;
+  EXPECT_NE(run.output.find("when the time limit (--time-limit) ran out"), std::string::npos) << run.output;
 }
 
 TEST(CommandLine, RefusesValuesThatWouldQuietlyMeanSomethingElse) {

@@ -93,10 +93,10 @@ void catchStopSignals() {
 
 // The number of the script's first line that looks at a picture, or 0: a script that takes no
 // picture has no use for a full-size one, and a run that draws nothing cannot give it one.
-int firstPictureLine(const std::string& path) {
-  std::ifstream file(path);
+int firstPictureLine(const std::string& script) {
+  std::istringstream lines(script);
   int number = 0;
-  for (std::string line; std::getline(file, line);) {
+  for (std::string line; std::getline(lines, line);) {
     ++number;
     std::istringstream words(line);
     std::string action;
@@ -275,7 +275,20 @@ int runApp(const AppOptions& options, const GameHooks& hooks) {
   auto sound = std::make_unique<Audio>(contentDir);  // clips synthesise while drawing starts
   bool fatal = false;
   catchStopSignals();
-  const int pictureLine = options.script.empty() ? 0 : firstPictureLine(options.script);
+  const double timeLimit = options.timeLimit.value_or(options.headless ? defaultHeadlessTimeLimit : 0.0);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                               std::chrono::duration<double>(timeLimit));
+  // Read once: a pipe, a FIFO or a process substitution gives its text only once.
+  std::string scriptText;
+  std::string scriptError;  // when the script could not be read
+  if (!options.script.empty() &&
+      !ScriptRunner::readFile(options.script, scriptText, scriptError,
+                              timeLimit > 0.0 ? std::optional(deadline) : std::nullopt)) {
+    log::error(scriptError);
+    reportScriptEnd(scriptError);
+    return 2;
+  }
+  const int pictureLine = options.script.empty() ? 0 : firstPictureLine(scriptText);
   if (options.noDraw && pictureLine > 0) {
     log::error(options.script + ":" + std::to_string(pictureLine) +
                ": a screenshot or pixel check needs a drawn frame, and --no-draw draws none");
@@ -310,7 +323,6 @@ int runApp(const AppOptions& options, const GameHooks& hooks) {
   Graphics& graphics = world->graphics();
 
   std::unique_ptr<ScriptRunner> script;
-  std::string scriptError;  // when the script could not be read
   if (!options.script.empty()) {
     script = std::make_unique<ScriptRunner>(runtime, headlessFrame);
     addScreenActions(*script, ui, graphics);
@@ -318,7 +330,7 @@ int runApp(const AppOptions& options, const GameHooks& hooks) {
     addInvokeAction(*script);
     if (hooks.addScriptActions) hooks.addScriptActions(*script);
     std::string error;
-    if (!script->load(options.script, error)) {
+    if (!script->parse(scriptText, options.script, error)) {
       log::error(error);
       scriptError = error;
       exitCode = 2;
@@ -338,9 +350,6 @@ int runApp(const AppOptions& options, const GameHooks& hooks) {
   std::vector<double> frameMs;
 
   auto last = std::chrono::steady_clock::now();
-  const double timeLimit = options.timeLimit.value_or(options.headless ? defaultHeadlessTimeLimit : 0.0);
-  const auto deadline = last + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                   std::chrono::duration<double>(timeLimit));
   bool drawn = false;
   long frame = -1;
   // One pass of the loop a displayed frame; false once the run is over.

@@ -1,7 +1,15 @@
 #include "engine/app/ScriptRunner.hpp"
 
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <limits>
 #include <fstream>
@@ -73,26 +81,58 @@ ScriptRunner::ScriptRunner(Runtime& runtime, float frameSeconds) : runtime_(runt
 
 void ScriptRunner::addAction(const std::string& name, Action action) { actions_[name] = std::move(action); }
 
-bool ScriptRunner::load(const std::string& path, std::string& error) {
+bool ScriptRunner::readFile(const std::string& path, std::string& text, std::string& error,
+                            std::optional<std::chrono::steady_clock::time_point> deadline) {
   std::error_code ec;
   if (std::filesystem::is_directory(path, ec)) {
     error = "script " + path + " is a folder, not a file";
     return false;
   }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = "script " + path + " cannot be read";
+  // Not blocking: a FIFO nobody writes to yet must not hold the run before its time limit.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    error = "script " + path + " cannot be read (" + std::strerror(errno) + ")";
     return false;
   }
+  text.clear();
+  bool ok = true;
   // Read by size, not to the end: a device or a pipe may never end.
-  std::string text(maxScriptBytes + 1, '\0');
-  in.read(text.data(), static_cast<std::streamsize>(text.size()));
-  text.resize(static_cast<std::size_t>(in.gcount()));
-  if (text.size() > maxScriptBytes) {
-    error = "script " + path + " is larger than " + std::to_string(maxScriptBytes >> 10) + " KiB";
-    return false;
+  std::string chunk(64 * 1024, '\0');
+  while (ok) {
+    int waitMs = -1;
+    if (deadline) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(*deadline - std::chrono::steady_clock::now());
+      waitMs = static_cast<int>(std::clamp<long long>(left.count(), 0, std::numeric_limits<int>::max()));
+    }
+    pollfd ready{fd, POLLIN, 0};
+    const int polled = ::poll(&ready, 1, waitMs);
+    if (polled == 0) {
+      error = "script " + path + " had not been written to its end (a pipe or FIFO still open) when the time limit (--time-limit) ran out";
+      ok = false;
+      break;
+    }
+    if (polled < 0 && errno == EINTR) continue;
+    const ssize_t got = ::read(fd, chunk.data(), chunk.size());
+    if (got > 0) {
+      text.append(chunk.data(), static_cast<std::size_t>(got));
+      if (text.size() > maxScriptBytes) {
+        error = "script " + path + " is larger than " + std::to_string(maxScriptBytes >> 10) + " KiB";
+        ok = false;
+      }
+    } else if (got == 0) {
+      break;  // the end of a file, or the writer of a pipe has closed it
+    } else if (errno != EAGAIN && errno != EINTR) {
+      error = "script " + path + " cannot be read (" + std::strerror(errno) + ")";
+      ok = false;
+    }
   }
-  return parse(text, path, error);
+  ::close(fd);
+  return ok;
+}
+
+bool ScriptRunner::load(const std::string& path, std::string& error) {
+  std::string text;
+  return readFile(path, text, error) && parse(text, path, error);
 }
 
 bool ScriptRunner::parse(const std::string& script, const std::string& name, std::string& error) {
@@ -100,7 +140,8 @@ bool ScriptRunner::parse(const std::string& script, const std::string& name, std
   lines_.clear();
   next_ = 0;
   waiting_ = false;
-  std::istringstream in(script);
+  constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
+  std::istringstream in(script.starts_with(byteOrderMark) ? script.substr(byteOrderMark.size()) : script);
   std::string text;
   for (int number = 1; std::getline(in, text); ++number) {
     const std::string where = "script " + name + ":" + std::to_string(number) + ": ";
@@ -175,14 +216,11 @@ ScriptRunner::State ScriptRunner::beforeFrame() {
 }
 
 bool ScriptRunner::parseNumber(const std::string& text, double& out) {
-  try {
-    std::size_t used = 0;
-    out = std::stod(text, &used);
-    // Every number of a script ends up in a float, or in a wait bounded far below.
-    return used == text.size() && std::fabs(out) <= std::numeric_limits<float>::max();
-  } catch (...) {
-    return false;
-  }
+  // Decimal only: no hexadecimal, no "inf" or "nan", nothing before or after the number.
+  const char* end = text.data() + text.size();
+  const auto [stop, failed] = std::from_chars(text.data(), end, out, std::chars_format::general);
+  // Every number of a script ends up in a float, or in a wait bounded far below.
+  return failed == std::errc() && stop == end && std::fabs(out) <= std::numeric_limits<float>::max();
 }
 
 bool ScriptRunner::parseSeconds(const std::string& text, double& out) {

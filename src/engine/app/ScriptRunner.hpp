@@ -1,6 +1,8 @@
 // The headless runner's script of player actions: one action a line, run in order between
 // frames. Other engine parts add their own actions (taps, driving inputs, screenshots).
 #pragma once
+#include <chrono>
+#include <optional>
 #include <functional>
 #include <map>
 #include <string>
@@ -56,10 +58,15 @@ class ScriptRunner {
 
   ScriptRunner(Runtime& runtime, float frameSeconds);
   void addAction(const std::string& name, Action action);
-  // Reads a script file; a folder, a file past maxScriptBytes or a line that is not text is
-  // refused with `error` naming the file (and line).
+  // Reads a script file once, whatever it is: a file, a pipe, a FIFO or a process substitution.
+  // A folder, more than maxScriptBytes, or a writer that has not finished by `deadline` is
+  // refused with `error` naming the file.
+  static bool readFile(const std::string& path, std::string& text, std::string& error,
+                       std::optional<std::chrono::steady_clock::time_point> deadline = std::nullopt);
+  // readFile, then parse; a line that is not text is refused with `error` naming file and line.
   bool load(const std::string& path, std::string& error);
-  // The same for a script's text; `name` stands for the file in error lines.
+  // The same for a script's text; `name` stands for the file in error lines. A byte-order mark
+  // before the first line is taken as the editor that wrote it, not as text.
   bool parse(const std::string& text, const std::string& name, std::string& error);
 
   enum class State { Running, Finished, Failed };
