@@ -21,7 +21,12 @@
 namespace autopilot {
 namespace {
 
-constexpr int maxAttempts = 6;  // plans for one bay before it gives up
+constexpr int maxAttempts = 12;  // plans for one bay before it gives up
+constexpr float settleBeforePlan = 0.1f;  // seconds standing still before a plan
+constexpr float brakeDeceleration = 2.5f;  // metres a second squared, braking hard at a car park's pace
+constexpr float reactionTime = 0.06f;     // seconds before the brakes bite
+constexpr float contactMargin = 0.03f;    // metres short of an obstacle that count as touching it
+constexpr float backOffLength = 1.0f;     // metres it backs away from what it stopped short of
 constexpr float planSteerShare = 0.92f;  // of the steering lock at parking pace, kept in reserve for the follower
 
 Pose poseOf(const engine::GameObject& o) {
@@ -49,12 +54,21 @@ CarShape Autopilot::shapeOf(const vehicle::CarController& car) {
   return shape;
 }
 
-void Autopilot::onEnable() {
+void Autopilot::restart() {
   stopped_ = false;
   failure_.clear();
   planned_ = false;
+  bayPath_.clear();
   elapsed_ = 0.0f;
+  still_ = 0.0f;
   attempts_ = 0;
+  bays_ = 0;
+  reverseMoves_ = 0;
+  last_ = poseOf(gameObject());
+}
+
+void Autopilot::onEnable() {
+  restart();
   if (auto* car = gameObject().getComponent<vehicle::CarController>()) car->AIControlled = true;
   engine::log::info("autopilot: on");
 }
@@ -64,6 +78,7 @@ void Autopilot::onDisable() {
     car->setAIInput({});
     car->AIControlled = false;
   }
+  engine::log::info("autopilot: off");
 }
 
 void Autopilot::hold(vehicle::CarController& car) {
@@ -87,9 +102,9 @@ bool Autopilot::plan(vehicle::CarController& car, engine::GameObject& bay) {
     return false;
   }
   const auto began = std::chrono::steady_clock::now();
-  const LevelMap map = LevelMap::fromScene(runtime(), &car.gameObject());
-  const CarShape shape = shapeOf(car);
-  PathPlanner planner(map, shape);
+  map_ = LevelMap::fromScene(runtime(), &car.gameObject());
+  shape_ = shapeOf(car);
+  PathPlanner planner(map_, shape_);
   Plan p = planner.plan(poseOf(car.gameObject()), *goal);
   const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count();
   if (!p.found) {
@@ -101,9 +116,74 @@ bool Autopilot::plan(vehicle::CarController& car, engine::GameObject& bay) {
                 static_cast<double>(p.length), p.reverseMoves(), p.expansions, ms);
   engine::log::info(text);
   reverseMoves_ += p.reverseMoves();
-  follower_ = PathFollower(std::move(p), shape);
+  follower_ = PathFollower(std::move(p), shape_);
   planned_ = true;
+  backingOff_ = false;
   waiting_ = 0.0f;
+  return true;
+}
+
+Rect Autopilot::footprintAt(const Pose& centre) const {
+  Rect box;
+  box.centre = centre.point();
+  box.along = centre.forward();
+  box.halfLength = shape_.halfLength;
+  box.halfWidth = shape_.halfWidth;
+  return box;
+}
+
+float Autopilot::roomAt(const Pose& centre) const {
+  const Rect box = footprintAt(centre);
+  for (float room : {0.3f, 0.15f, 0.08f, contactMargin}) {
+    if (!map_.blocked(box, room)) return room;
+  }
+  return 0.0f;
+}
+
+bool Autopilot::backOff(const Pose& now, int moving) {
+  if (backingOff_) return false;  // stopped short again on the way back: plan from here
+  const int way = -moving;
+  const glm::vec2 step = now.forward() * static_cast<float>(way) * 0.1f;
+  float length = 0.0f;
+  for (Pose p = now; length < backOffLength; length += 0.1f) {
+    p.x += step.x;
+    p.z += step.y;
+    if (map_.blocked(footprintAt(p), contactMargin * 2.0f)) break;
+  }
+  if (length < 0.3f) return false;
+  follower_ = PathFollower(PathFollower::straight(now, way, length), shape_);
+  backingOff_ = true;
+  return true;
+}
+
+bool Autopilot::stopsClear(const CarState& state) const {
+  const float speed = std::abs(state.speed);
+  if (speed < 0.05f) return true;
+  const float dir = state.speed > 0.0f ? 1.0f : -1.0f;
+  // The wheels stay as they are while it brakes; a stop is planned at a gentle deceleration.
+  const float stopping = speed * speed / (2.0f * brakeDeceleration) + speed * reactionTime;
+  const float k = -std::tan(state.steering) / shape_.wheelbase;  // yaw rate a metre, positive left
+  Pose rear{state.pose.x - std::sin(state.pose.yaw) * shape_.rearAxle, state.pose.z - std::cos(state.pose.yaw) * shape_.rearAxle,
+            state.pose.yaw};
+  const auto footprint = [&](const Pose& r) {
+    return footprintAt({r.x + std::sin(r.yaw) * shape_.rearAxle, r.z + std::cos(r.yaw) * shape_.rearAxle, r.yaw});
+  };
+  // Only what it would come nearer to than it stands now: a car that stopped against a wall may
+  // still drive away from it.
+  const float margin = map_.blocked(footprint(rear), contactMargin) ? 0.0f : contactMargin;
+  for (float s = 0.1f; s < stopping + 0.1f; s += 0.1f) {
+    const float ds = std::min(0.1f, stopping + 0.1f - s) * dir;
+    const float yaw = rear.yaw + k * ds;
+    if (std::abs(k) < 1e-5f) {
+      rear.x += std::sin(rear.yaw) * ds;
+      rear.z += std::cos(rear.yaw) * ds;
+    } else {
+      rear.x += (std::cos(rear.yaw) - std::cos(yaw)) / k;
+      rear.z += (std::sin(yaw) - std::sin(rear.yaw)) / k;
+    }
+    rear.yaw = yaw;
+    if (map_.blocked(footprint(rear), margin)) return false;
+  }
   return true;
 }
 
@@ -122,6 +202,13 @@ void Autopilot::fixedUpdate() {
   const Pose now = poseOf(car->gameObject());
   const bool moved = glm::length(now.point() - last_.point()) > 1.5f;  // put back at a respawn point
   last_ = now;
+  CarState state;
+  state.pose = now;
+  state.speed = car->speed() / 3.6f;
+  state.gear = car->targetGear();
+  state.steerLimit = glm::radians(car->steerLimit());
+  state.steering = glm::radians(car->steeringAngle());
+  still_ = std::abs(state.speed) < 0.03f ? still_ + dt : 0.0f;
   if (!car->canControl || car->frozen()) {
     planned_ = false;  // waiting for a respawn, or parked for good
     return;
@@ -139,19 +226,29 @@ void Autopilot::fixedUpdate() {
   }
   if (moved) planned_ = false;
   if (!planned_) {
+    // A plan starts from a car standing still: one still rolling (taken over from a player, just
+    // put down at a respawn point, stopped short of something) is braked to a stop first.
+    if (still_ < settleBeforePlan) {
+      hold(*car);
+      return;
+    }
     if (++attempts_ > maxAttempts) {
       giveUp(*car, "cannot fill the gauge of " + bay->name() + " after " + std::to_string(maxAttempts) + " tries");
       return;
     }
     if (!plan(*car, *bay)) return;
   }
-  CarState state;
-  state.pose = now;
-  state.speed = car->speed() / 3.6f;
-  state.gear = car->targetGear();
-  state.steerLimit = glm::radians(car->steerLimit());
-  state.steering = glm::radians(car->steeringAngle());
+  // Little room: slow enough to stop within it.
+  const float room = roomAt(now);
+  if (room < 0.3f) state.speedCap = 0.7f + 2.0f * room;  // slower still, the tyres creep sideways
   const Command cmd = follower_.step(state);
+  if (!stopsClear(state)) {
+    // About to touch: stop short, back away the way it came, and plan again from there.
+    engine::log::info("autopilot: stopped short of an obstacle");
+    hold(*car);
+    if (!backOff(now, state.speed > 0.0f ? 1 : -1)) planned_ = false;
+    return;
+  }
   car->setAIInput(cmd.input);
   if (cmd.gear != 0) {
     vehicle::GearButton* button = vehicle::GearButton::instance.get();
@@ -163,6 +260,7 @@ void Autopilot::fixedUpdate() {
     }
   }
   if (follower_.state() == PathFollower::State::OffPath) planned_ = false;
+  if (follower_.state() == PathFollower::State::Arrived && backingOff_) planned_ = false;
   if (follower_.state() == PathFollower::State::Arrived) {
     waiting_ += dt;
     if (waiting_ > settleTime) planned_ = false;

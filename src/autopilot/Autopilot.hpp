@@ -2,7 +2,10 @@
 // would. It sees what a player sees (the level's layout and where the car stands), plans a path
 // into the bay being shown, and drives it step by step through the car's driver input (pedals,
 // wheel) and the dashboard's D and R, until the bay's gauge has filled and the next bay shows.
-// Every run has a limit in game time; a bay it cannot reach or fill stops it with the reason.
+// It takes the car over in any state a player leaves it in: a rolling car is braked to a stop
+// before it plans, a plan that fails is tried again with the room the car stands in, and a car
+// about to touch something is stopped short of it and planned again from there. It stops only
+// when no path exists, or at its limit in game time, and says why.
 // Depends on the planner and follower, the car controller and the gear button.
 #pragma once
 #include <string>
@@ -26,6 +29,8 @@ class Autopilot : public engine::Component {
   float settleTime = 4.0f;   // standing in a bay this long with the bay still shown: try again
 
   void onEnable() override;
+  // Starts again from the car as it stands, as if switched off and on.
+  void restart();
   void onDisable() override;
   void fixedUpdate() override;
 
@@ -45,15 +50,26 @@ class Autopilot : public engine::Component {
   bool plan(vehicle::CarController& car, engine::GameObject& bay);
   void giveUp(vehicle::CarController& car, const std::string& why);
   void hold(vehicle::CarController& car);
+  // Whether the car, braking now, would stop short of everything it must not touch.
+  bool stopsClear(const CarState& state) const;
+  Rect footprintAt(const Pose& centre) const;
+  // Metres between the car's footprint and the nearest thing it must not touch, roughly.
+  float roomAt(const Pose& centre) const;
+  // Stopped short: backs away the way it came, straight, before it plans again.
+  bool backOff(const Pose& now, int moving);
 
   std::string bayPath_;  // the bay being parked in
   PathFollower follower_;
+  LevelMap map_{{}};  // as the last plan saw it
+  CarShape shape_;
   bool planned_ = false;
+  bool backingOff_ = false;  // the plan is a straight run away from what it stopped short of
   bool stopped_ = false;
   std::string failure_;
   float elapsed_ = 0.0f;
   float waiting_ = 0.0f;
-  int attempts_ = 0;
+  float still_ = 0.0f;  // seconds the car has stood still
+  int attempts_ = 0;    // plans for the bay shown that came to nothing
   int bays_ = 0;
   int reverseMoves_ = 0;
   Pose last_;

@@ -42,13 +42,14 @@ void addAutopilotScriptActions(engine::ScriptRunner& script) {
       if (!car) return ActionResult::fail("there is no player's car to drive");
       Autopilot* pilot = car->gameObject().getComponent<Autopilot>();
       if (args[0] == "off") {
-        if (pilot) script.runtime().disableComponent(*pilot);
+        if (pilot) pilot->setEnabled(false);  // no more steps of its own: the car is the player's again
         return ActionResult::done();
       }
       start->logLines = engine::log::lines().size();
       start->coins = engine::prefs::getInt(progress::HighScore);
       if (!pilot) car->gameObject().addComponent<Autopilot>();
-      else script.runtime().enableComponent(*pilot);
+      else if (pilot->enabled()) pilot->restart();
+      else pilot->setEnabled(true);
       return ActionResult::done();
     }
     double seconds = 0;

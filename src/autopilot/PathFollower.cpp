@@ -19,6 +19,18 @@ glm::vec2 rearOf(const Pose& centre, float rearAxle) { return centre.point() - c
 
 }  // namespace
 
+Plan PathFollower::straight(const Pose& from, int direction, float length) {
+  Plan p;
+  p.found = true;
+  p.segments.push_back({direction, {}});
+  const glm::vec2 way = from.forward() * static_cast<float>(direction);
+  for (float s = 0.0f; s <= length + 1e-4f; s += PathPlanner::spacing) {
+    p.segments.back().poses.push_back({from.x + way.x * s, from.z + way.y * s, from.yaw});
+  }
+  p.length = length;
+  return p;
+}
+
 Command PathFollower::step(const CarState& car) {
   Command out;
   out.input.brake = 1.0f;
@@ -89,7 +101,7 @@ Command PathFollower::step(const CarState& car) {
 
   // Speed: towards each stop no faster than the car can stop in, slower while turning hard.
   const float gone = static_cast<float>(along_) * PathPlanner::spacing;
-  float wanted = std::min({dir > 0 ? cruise : reverseCruise, 0.6f + 0.5f * gone,
+  float wanted = std::min({dir > 0 ? cruise : reverseCruise, car.speedCap, 0.6f + 0.5f * gone,
                            std::sqrt(2.0f * stopDeceleration * std::max(remaining - arrived, 0.0f)) + 0.15f});
   if (std::abs(out.input.steer) > 0.7f) wanted = std::min(wanted, 1.0f);
   const float moving = car.speed * static_cast<float>(dir);  // along the way we want to go

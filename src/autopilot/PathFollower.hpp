@@ -15,6 +15,7 @@ struct CarState {
   int gear = 1;            // the gear engaged or going in: -1 reverse, 1 and up drive
   float steerLimit = 0.6f; // radians the wheels turn at full lock now
   float steering = 0.0f;   // radians the wheels stand turned now, positive right
+  float speedCap = 10.0f;  // metres a second at most, where there is little room to stop in
 };
 
 struct Command {
@@ -28,6 +29,8 @@ class PathFollower {
 
   PathFollower() = default;
   PathFollower(Plan plan, const CarShape& car) : plan_(std::move(plan)), car_(car) {}
+  // A straight run of `length` metres from `from`, forwards (1) or in reverse (-1).
+  static Plan straight(const Pose& from, int direction, float length);
 
   Command step(const CarState& car);
   State state() const { return state_; }

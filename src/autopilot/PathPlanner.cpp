@@ -197,7 +197,30 @@ bool PathPlanner::clear(const Pose& centre, const glm::vec2& forward, const Pose
   r.along = forward;
   r.halfLength = car_.halfLength;
   r.halfWidth = car_.halfWidth;
-  return !map_.blocked(r, std::min(marginNear(centre, goal), marginNear(centre, start_)));
+  float m = std::min(marginNear(centre, goal), marginNear(centre, start_));
+  if (startRoom_ < m) {
+    // Leaving a tight start: no more room asked than it has, and more with each metre away.
+    const float away = glm::length(centre.point() - start_.point());
+    if (startRoom_ < 0.0f && away < 0.5f) return true;
+    m = std::min(m, std::max(startRoom_, 0.0f) + roomGrowth * away);
+  }
+  return !map_.blocked(r, m);
+}
+
+float PathPlanner::roomAt(const Pose& centre) const {
+  Rect r;
+  r.centre = centre.point();
+  r.along = centre.forward();
+  r.halfLength = car_.halfLength;
+  r.halfWidth = car_.halfWidth;
+  if (!map_.blocked(r, margin)) return margin;
+  if (map_.blocked(r, 0.0f)) return -1.0f;
+  float lo = 0.0f, hi = margin;
+  for (int i = 0; i < 7; ++i) {
+    const float mid = 0.5f * (lo + hi);
+    (map_.blocked(r, mid) ? hi : lo) = mid;
+  }
+  return lo;
 }
 
 // Distances from every cell to `to` round the blocked cells, 8 neighbours a cell.
@@ -276,6 +299,7 @@ bool PathPlanner::finish(const Pose& rear, const End& end, std::vector<std::pair
 Plan PathPlanner::plan(const Pose& start, const Goal& goal) const {
   Plan result;
   start_ = start;
+  startRoom_ = roomAt(start);
   const Pose startRear{start.x - std::sin(start.yaw) * car_.rearAxle, start.z - std::cos(start.yaw) * car_.rearAxle, start.yaw};
   const std::vector<float> walk = walkingDistances(goal.pose.point());
   // The ways in: as asked, and nose first or backed in alike where the bay asks for neither. For

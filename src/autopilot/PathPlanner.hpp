@@ -55,6 +55,7 @@ class PathPlanner {
   float margin = 0.3f;      // kept between the footprint and what it must not touch
   float bayMargin = 0.06f;  // the same lined up with the bay, between its neighbours, rising to
                             // `margin` as the car turns from the bay's line
+  float roomGrowth = 0.25f; // metres of margin won back for each metre away from a tight start
   int maxExpansions = 60000;
 
  private:
@@ -78,6 +79,10 @@ class PathPlanner {
   int width_ = 0, depth_ = 0;
   std::vector<char> blocked_;
   mutable Pose start_;  // of the plan being made
+  // The room the car stands in at the start, when less than the margins ask (a car stopped by a
+  // wall or left at an angle between parked cars); below 0, it touches something already.
+  mutable float startRoom_ = 0.0f;
+  float roomAt(const Pose& centre) const;
   // The axes of the two lines a search measures against (its bay and its start), by heading.
   struct Axis {
     float yaw = 0.0f;

@@ -2,11 +2,21 @@
 """Runs the game headless once per level and car with the autopilot driving, as many at once as
 there are cores, and prints one row a pair and `proved: N of M`. A pair is proved when the level
 completed with no crash. Runs draw nothing: nobody looks at them, and drawing would cost far more
-than the game itself. Exit status 0 only when every pair is proved."""
+than the game itself. Exit status 0 only when every pair is proved.
+
+With --perturb, each pair is started many times from the states a player leaves the car in: put
+off its start by up to 0.3 m sideways and 5 degrees, with the autopilot switched on 1 to 60 frames
+late, and one start in three taken over from a player driving it (forwards or in reverse, the
+wheel turned). One row a level: starts, completed, crashes, give-ups and the starts the player
+had lost before handing over (out of bounds already, or a crash that braking at once does not
+avoid), which test nothing; then every start that failed, with what it
+was, so that `--start L:C:I` runs it again alone."""
 import argparse
 import concurrent.futures
 import json
+import math
 import os
+import random
 import re
 import shutil
 import statistics
@@ -16,7 +26,9 @@ import tempfile
 
 RESULT = re.compile(r"autopilot: result completed=(\w+) time=([\d.]+) crashes=(\d+) lives_lost=(\d+) coins=(-?\d+) "
                     r"bays=(\d+) reverse_moves=(\d+)(?: reason=(.*))?")
+POSE = re.compile(r"^pose PlayerCar\(Clone\) (\S+) (\S+) (\S+) (\S+) ", re.M)
 REFUSED = re.compile(r"error: Level\d+\.json: ")
+CAR = "PlayerCar(Clone)"
 PAR_TOLERANCE = 0.15  # a par further than this from the median time is stale
 TOOLS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
 SOURCE_CONTENT = os.path.join(TOOLS, "..", "content")
@@ -43,32 +55,89 @@ def numbers(text, top):
     return sorted(out)
 
 
-def run(game, content, level, car, game_seconds):
+def play(game, content, level, car, seed, actions):
+    """Runs the game on `level` with `car` and the script `actions` after the scene has loaded;
+    gives its standard output and error."""
     work = tempfile.mkdtemp(prefix="carpark-prove-")
     try:
         script = os.path.join(work, "prove.txt")
         with open(script, "w") as f:
             f.write(f"set-int CurrentLevel {level}\nset-int CurrentPlayer {car}\nload GamePlay\nwait-scene GamePlay 20\n"
-                    f"autopilot on\nautopilot wait {game_seconds}\nquit\n")
+                    + "".join(line + "\n" for line in actions) + "quit\n")
         env = dict(os.environ)
         env["SDL_AUDIODRIVER"] = "dummy"
-        args = [game, "--no-draw", "--seed", str(1 + level * 5 + car), "--data-dir", work, "--script", script]
+        args = [game, "--no-draw", "--seed", str(seed), "--data-dir", work, "--script", script]
         if content:
             args += ["--content", content]
         done = subprocess.run(args, capture_output=True, text=True, env=env, timeout=600)
-        m = RESULT.search(done.stdout)
-        if not m:
-            errors = [l for l in done.stderr.splitlines() if l.startswith("error: ")]
-            # A level the game refused says why in its own lines, before the script finds no car.
-            refused = [l for l in errors if REFUSED.match(l)]
-            reason = refused[0] if refused else errors[-1] if errors else f"no result (exit {done.returncode})"
-            return {"level": level, "car": car, "completed": False, "time": 0.0, "crashes": 0, "lives": 0, "coins": 0,
-                    "bays": 0, "reverse": 0, "reason": reason}
-        return {"level": level, "car": car, "completed": m.group(1) == "yes", "time": float(m.group(2)),
-                "crashes": int(m.group(3)), "lives": int(m.group(4)), "coins": int(m.group(5)), "bays": int(m.group(6)),
-                "reverse": int(m.group(7)), "reason": m.group(8) or ""}
+        return done
     finally:
         shutil.rmtree(work, ignore_errors=True)
+
+
+def outcome(done, level, car):
+    m = RESULT.search(done.stdout)
+    if not m:
+        errors = [l for l in done.stderr.splitlines() if l.startswith("error: ")]
+        # A level the game refused says why in its own lines, before the script finds no car.
+        refused = [l for l in errors if REFUSED.match(l)]
+        reason = refused[0] if refused else errors[-1] if errors else f"no result (exit {done.returncode})"
+        return {"level": level, "car": car, "completed": False, "time": 0.0, "crashes": 0, "lives": 0, "coins": 0,
+                "bays": 0, "reverse": 0, "reason": reason}
+    return {"level": level, "car": car, "completed": m.group(1) == "yes", "time": float(m.group(2)),
+            "crashes": int(m.group(3)), "lives": int(m.group(4)), "coins": int(m.group(5)), "bays": int(m.group(6)),
+            "reverse": int(m.group(7)), "reason": m.group(8) or ""}
+
+
+def drive(game, content, level, car, game_seconds, before=()):
+    actions = list(before) + ["autopilot on", f"autopilot wait {game_seconds}"]
+    return outcome(play(game, content, level, car, 1 + level * 5 + car, actions), level, car)
+
+
+def start_pose(game, content, level, car):
+    """Where the level puts the car: x, y, z and yaw in degrees."""
+    done = play(game, content, level, car, 1, [f"pose {CAR}"])
+    m = POSE.search(done.stdout)
+    if not m:
+        raise SystemExit(f"prove-levels: level {level} car {car} gave no start pose: {done.stderr.strip()[-400:]}")
+    return tuple(float(v) for v in m.groups())
+
+
+def perturbed(level, car, index, pose):
+    """The player's actions before the autopilot takes start `index` of a pair, and what they are."""
+    rng = random.Random(f"{level}:{car}:{index}")
+    side, turn, delay = rng.uniform(-0.3, 0.3), rng.uniform(-5.0, 5.0), rng.randint(1, 60)
+    x, y, z, yaw = pose
+    a = math.radians(yaw)
+    actions = [f"teleport {CAR} {x + math.cos(a) * side:.3f} {y:.3f} {z - math.sin(a) * side:.3f} {yaw + turn:.2f}",
+               f"frames {delay}"]
+    what = f"{side:+.2f} m {turn:+.1f} deg {delay} frames"
+    if index % 3 == 2:
+        # Taken over from a player: the wheel turned, the car moving, the pedal still down.
+        # Reversing, less long: the starts back onto the level's edge.
+        reverse = rng.random() < 0.4
+        wheel, seconds = rng.uniform(-30.0, 30.0), rng.uniform(0.4, 1.0) if reverse else rng.uniform(0.5, 2.0)
+        actions += (["click Gear_R"] if reverse else []) + [f"steer {wheel:.0f}", "press Gas", f"wait {seconds:.2f}"]
+        what += f", taken over {'reversing' if reverse else 'moving'} after {seconds:.1f} s, wheel {wheel:+.0f}"
+        return actions, what, ["release Gas"]
+    return actions, what, []
+
+
+def perturb_run(game, content, level, car, index, pose, game_seconds):
+    actions, what, after = perturbed(level, car, index, pose)
+    actions += ["autopilot on"] + after + [f"autopilot wait {game_seconds}"]
+    done = play(game, content, level, car, 1 + level * 5 + car + 1000 * index, actions)
+    r = outcome(done, level, car)
+    r["index"], r["what"] = index, what
+    # A start the player had lost before handing over is no test of the autopilot: out of bounds
+    # or crashed already, or so fast at something that braking at once cannot save it.
+    lost = lambda text: "pichkiooouuuun" in text or "life minus" in text
+    r["lost"] = lost(done.stderr.partition("autopilot: on")[0])
+    if r["crashes"] and after and not r["lost"]:
+        braking = play(game, content, level, car, 1 + level * 5 + car + 1000 * index, actions[:-1 - len(after) - 1] + after +
+                       ["hold Brake 4"])
+        r["lost"] = lost(braking.stderr)
+    return r
 
 
 def write_pars(pars):
@@ -84,22 +153,9 @@ def write_pars(pars):
     subprocess.run([sys.executable, os.path.join(TOOLS, "levelgen", "levelgen.py")] + [str(l) for l in pars], check=True)
 
 
-def main():
-    p = argparse.ArgumentParser(description="Drives every level with every car by autopilot and tabulates the outcome.")
-    p.add_argument("--game", required=True)
-    p.add_argument("--content", default="", help="the content folder (default: the game's own)")
-    p.add_argument("--levels", default="0-29")
-    p.add_argument("--cars", default="0-4")
-    p.add_argument("--jobs", type=int, default=os.cpu_count() or 1)
-    p.add_argument("--game-seconds", type=int, default=400, help="the longest a run may take, in game time")
-    p.add_argument("--check-par", action="store_true",
-                   help=f"also fail when a level's par is more than {PAR_TOLERANCE:.0%} from its median time")
-    p.add_argument("--write-par", action="store_true",
-                   help="set each stale par in the level definitions to the median time and regenerate those levels")
-    a = p.parse_args()
-    pairs = [(l, c) for l in numbers(a.levels, 29) for c in numbers(a.cars, 4)]
+def prove(a, pairs):
     with concurrent.futures.ThreadPoolExecutor(max_workers=a.jobs) as pool:
-        rows = list(pool.map(lambda lc: run(a.game, a.content, lc[0], lc[1], a.game_seconds), pairs))
+        rows = list(pool.map(lambda lc: drive(a.game, a.content, lc[0], lc[1], a.game_seconds), pairs))
     print(f"{'level':>5} {'car':>3} {'completed':>9} {'time s':>7} {'crashes':>7} {'lives lost':>10} {'coins':>5} "
           f"{'bays':>4} {'reverse':>7}  reason")
     for r in rows:
@@ -132,6 +188,54 @@ def main():
             print(line)
         print(f"pars: {len(levels) - len(stale)} of {len(levels)} within {PAR_TOLERANCE:.0%} of the median")
     return 0 if len(proved) == len(rows) and not (a.check_par and stale) else 1
+
+
+
+def prove_perturbed(a, pairs):
+    with concurrent.futures.ThreadPoolExecutor(max_workers=a.jobs) as pool:
+        poses = dict(zip(pairs, pool.map(lambda lc: start_pose(a.game, a.content, *lc), pairs)))
+        if a.start:
+            level, car, index = (int(v) for v in a.start.split(":"))
+            starts = [(level, car, index)]
+            poses.setdefault((level, car), start_pose(a.game, a.content, level, car))
+        else:
+            starts = [(l, c, i) for l, c in pairs for i in range(a.starts)]
+        rows = list(pool.map(lambda s: perturb_run(a.game, a.content, s[0], s[1], s[2], poses[(s[0], s[1])], a.game_seconds),
+                             starts))
+    lost = lambda r: r["lost"]
+    crashed = lambda r: not lost(r) and r["crashes"] > 0
+    gave_up = lambda r: not lost(r) and not r["completed"] and r["crashes"] == 0
+    print(f"{'level':>5} {'starts':>6} {'completed':>9} {'crashes':>7} {'give-ups':>8} {'lost by the player first':>24}")
+    for l in sorted({r["level"] for r in rows}) + ["all"]:
+        mine = [r for r in rows if r["level"] == l or l == "all"]
+        print(f"{l:>5} {len(mine):>6} {sum(r['completed'] for r in mine):>9} {sum(map(crashed, mine)):>7} "
+              f"{sum(map(gave_up, mine)):>8} {sum(map(lost, mine)):>24}")
+    bad = [r for r in rows if crashed(r) or gave_up(r)]
+    for r in bad:
+        print(f"failed {r['level']}:{r['car']}:{r['index']} ({r['what']}): {'crashed' if crashed(r) else 'gave up'}"
+              f"{' ' + r['reason'] if r['reason'] else ''}")
+    print(f"perturbed: {len(rows) - len(bad)} of {len(rows)}")
+    return 0 if not bad else 1
+
+
+def main():
+    p = argparse.ArgumentParser(description="Drives every level with every car by autopilot and tabulates the outcome.")
+    p.add_argument("--game", required=True)
+    p.add_argument("--content", default="", help="the content folder (default: the game's own)")
+    p.add_argument("--levels", default="0-29")
+    p.add_argument("--cars", default="0-4")
+    p.add_argument("--jobs", type=int, default=os.cpu_count() or 1)
+    p.add_argument("--game-seconds", type=int, default=400, help="the longest a run may take, in game time")
+    p.add_argument("--check-par", action="store_true",
+                   help=f"also fail when a level's par is more than {PAR_TOLERANCE:.0%} from its median time")
+    p.add_argument("--write-par", action="store_true",
+                   help="set each stale par in the level definitions to the median time and regenerate those levels")
+    p.add_argument("--perturb", action="store_true", help="start each pair from many states a player leaves")
+    p.add_argument("--starts", type=int, default=27, help="with --perturb: starts a pair")
+    p.add_argument("--start", default="", help="with --perturb: only the start LEVEL:CAR:INDEX")
+    a = p.parse_args()
+    pairs = [(l, c) for l in numbers(a.levels, 29) for c in numbers(a.cars, 4)]
+    return prove_perturbed(a, pairs) if a.perturb else prove(a, pairs)
 
 
 if __name__ == "__main__":
