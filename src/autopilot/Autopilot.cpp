@@ -240,7 +240,7 @@ void Autopilot::fixedUpdate() {
   }
   // Little room: slow enough to stop within it.
   const float room = roomAt(now);
-  if (room < 0.3f) state.speedCap = 0.7f + 2.0f * room;  // slower still, the tyres creep sideways
+  if (room < 0.3f) state.speedCap = 0.7f + 5.0f * room;  // slower still, the tyres creep sideways
   const Command cmd = follower_.step(state);
   if (!stopsClear(state)) {
     // About to touch: stop short, back away the way it came, and plan again from there.

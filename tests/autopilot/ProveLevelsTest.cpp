@@ -1,6 +1,7 @@
 // The proving tool on a sample of the levels, about one in five, with the largest car: the autopilot
-// drives each through the real game, headless, and must park in every bay without a crash. The
-// full table (every level with every car) is `./prove-levels`.
+// drives each through the real game, headless, and must park in every bay without a crash; and a
+// sample of perturbed starts on tight levels (put off the start and switched on late, and taken
+// over from a player driving). The full tables are `./prove-levels` and `./prove-levels --perturb`.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -15,4 +16,14 @@ TEST(ProveLevels, TheAutopilotCompletesASampleOfTheLevelsWithoutACrash) {
   EXPECT_NE(run.output.find("proved: 6 of 6"), std::string::npos) << run.output;
   // One row a pair, as the table promises.
   for (const char* row : {"    0   2       yes", "   24   2       yes"}) EXPECT_NE(run.output.find(row), std::string::npos) << run.output;
+}
+
+TEST(ProveLevels, TheAutopilotFinishesFromPerturbedStartsAndTakeOvers) {
+  const std::string tool = std::string(CARPARK_SOURCE_DIR) + "/tools/prove/prove_levels.py";
+  const std::string game = std::string(CARPARK_BUILD_DIR) + "/carpark";
+  // Three starts a pair: two put off the start and late, one taken over from a moving car.
+  const auto run = testing_support::runCommand("python3 '" + tool + "' --game '" + game + "' --perturb --levels 16,27,29 --cars 4 --starts 3");
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_NE(run.output.find("perturbed: 9 of 9"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("level starts completed crashes give-ups"), std::string::npos) << run.output;
 }
