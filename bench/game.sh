@@ -106,6 +106,24 @@ if [ ${#windowed[@]} -gt 0 ]; then
     menuPeaks+=("$("${windowed[@]}" "$build/carpark" --scene MainMenu --frames 120 --stats --data-dir "$(store 0)" 2>&1 | peakOf)")
     playPeaks+=("$("${windowed[@]}" "$build/carpark" --scene GamePlay --frames 120 --stats --data-dir "$(store 0)" 2>&1 | peakOf)")
   done
+  # A still main menu: what it costs to keep showing it. Two runs of different lengths, so that
+  # start-up cancels out: frames a second and the game's CPU time (all its threads) per second.
+  stillMenu() {
+    local out="$work/still-$1.txt"
+    # Timed by a shell inside the display's wrapper: the game's times, not the display server's.
+    "${windowed[@]}" bash -c 'TIMEFORMAT="%R %U %S"; { time "$@" >/dev/null 2>&1; } 2>"$0"' "$out" \
+      "$build/carpark" --scene MainMenu --frames "$1" --data-dir "$(store 1)"
+    cat "$out"
+  }
+  stillFps=() stillCpu=()
+  for run in 1 2 3; do
+    read -r shortWall shortUser shortSys <<<"$(stillMenu 60)"
+    read -r longWall longUser longSys <<<"$(stillMenu 360)"
+    stillFps+=("$(awk -v w="$shortWall" -v W="$longWall" 'BEGIN { printf "%.1f", 300 / (W - w) }')")
+    stillCpu+=("$(awk -v w="$shortWall" -v W="$longWall" -v u="$longUser" -v s="$longSys" -v cu="$shortUser" -v cs="$shortSys" \
+      'BEGIN { printf "%.0f", 100 * ((u + s) - (cu + cs)) / (W - w) }')")
+  done
+  echo "window_still_menu: $(printf '%s\n' "${stillFps[@]}" | median) fps, $(printf '%s\n' "${stillCpu[@]}" | median) % CPU (all the game's threads)"
   windowFloor="$(printf '%s\n' "${floors[@]}" | median)"
   echo "window_start_to_first_frame: $(printf '%s\n' "${starts[@]}" | median) ms"
   echo "window_floor_peak_memory: $windowFloor MiB"

@@ -356,8 +356,15 @@ int runApp(const AppOptions& options, const GameHooks& hooks) {
   auto step = [&]() -> bool {
     if (exitCode != 0) return false;
     ++frame;
+    // The game time this frame advances: fixed headless, the time since the last frame in a window.
+    float delta = headlessFrame;
+    if (!options.headless) {
+      const auto now = std::chrono::steady_clock::now();
+      delta = std::min(std::chrono::duration<float>(now - last).count(), 0.1f);
+      last = now;
+    }
     if (script) {
-      const auto state = script->beforeFrame();
+      const auto state = script->beforeFrame(delta);
       if (state == ScriptRunner::State::Failed) exitCode = 1;
       if (state != ScriptRunner::State::Running) return false;
     }
@@ -401,12 +408,6 @@ int runApp(const AppOptions& options, const GameHooks& hooks) {
       return false;
     }
     if (quit || runtime.quitRequested()) return false;
-    float delta = headlessFrame;
-    if (!options.headless) {
-      const auto now = std::chrono::steady_clock::now();
-      delta = std::min(std::chrono::duration<float>(now - last).count(), 0.1f);
-      last = now;
-    }
     const auto frameStart = std::chrono::steady_clock::now();
     runtime.frame(delta);
     Input::current().endFrame();

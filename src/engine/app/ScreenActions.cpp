@@ -43,14 +43,15 @@ void addScreenActions(ScriptRunner& script, UiSystem& ui, Graphics& graphics) {
     const long steps = std::max(1L, script.framesFor(v[4]));
     const long long finger = nextFinger++;
     ui.pointerDown(finger, from);
-    auto step = std::make_shared<long>(0);
-    // One move before each frame; the finger lifts at the end point after the last frame.
+    const double start = script.clock();
+    // One move before each frame, to where the finger is at that frame's end in game time; the
+    // finger lifts at the end point after the last frame.
     return ActionResult::waitUntil(
-        [&ui, step, steps, from, to, finger] {
-          ++*step;
-          const float t = std::min(1.0f, static_cast<float>(*step) / static_cast<float>(steps));
+        [&ui, &script, start, steps, from, to, finger] {
+          const double step = (script.clock() + script.comingFrame() - start) / script.frameSeconds();
+          const float t = static_cast<float>(std::min(1.0, step / static_cast<double>(steps)));
           ui.pointerMove(finger, from + (to - from) * t);
-          if (*step <= steps) return false;
+          if (step < static_cast<double>(steps) + 0.5) return false;
           ui.pointerUp(finger, to);
           return true;
         },

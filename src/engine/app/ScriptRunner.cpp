@@ -181,17 +181,20 @@ ScriptRunner::State ScriptRunner::failAt(const Line& line, const std::string& wh
   return State::Failed;
 }
 
-ScriptRunner::State ScriptRunner::beforeFrame() {
+ScriptRunner::State ScriptRunner::beforeFrame(float frameSeconds) {
+  clock_ += coming_;
+  coming_ = frameSeconds;
   while (true) {
     if (waiting_) {
       const Line& line = lines_[next_ - 1];
+      // Over when less than half of the coming frame is left: headless, exactly `frames` frames.
       if (wait_.until && wait_.until()) {
         waiting_ = false;
-      } else if (wait_.frames == 0) {
+      } else if (waitLimited_ && waitLeft_ < frameSeconds / 2.0) {
         waiting_ = false;
         if (wait_.until) return failAt(line, wait_.limitMessage);
       } else {
-        --wait_.frames;
+        waitLeft_ -= frameSeconds;
         return State::Running;
       }
       if (wait_.finished) wait_.finished();
@@ -210,6 +213,8 @@ ScriptRunner::State ScriptRunner::beforeFrame() {
       case ActionResult::Kind::Wait:
         waiting_ = true;
         wait_ = std::move(result);
+        waitLimited_ = wait_.frames >= 0;
+        waitLeft_ = static_cast<double>(wait_.frames) * frameSeconds_;
         break;
     }
   }

@@ -17,6 +17,8 @@ struct ActionResult {
   enum class Kind { Done, Wait, Fail, Quit };
   Kind kind = Kind::Done;
   // Wait: frames to run (or -1), or a condition checked before each frame with a frame limit.
+  // A frame here is the runner's frame time of game time: in a window, where frames come as the
+  // display gives them, a wait lasts as long in the game as it does headless.
   long frames = -1;
   std::function<bool()> until;
   std::string limitMessage;       // the failure when the limit is reached first
@@ -70,12 +72,17 @@ class ScriptRunner {
   bool parse(const std::string& text, const std::string& name, std::string& error);
 
   enum class State { Running, Finished, Failed };
-  // Runs the actions due before the next frame.
-  State beforeFrame();
+  // Runs the actions due before the next frame, which advances the game by `frameSeconds`.
+  State beforeFrame(float frameSeconds);
+  State beforeFrame() { return beforeFrame(frameSeconds_); }  // a frame of the fixed frame time
   const std::string& failure() const { return failure_; }
 
   Runtime& runtime() { return runtime_; }
   long framesFor(double seconds) const;
+  float frameSeconds() const { return frameSeconds_; }
+  // The game time the frames run so far advanced, and the time the frame about to run advances.
+  double clock() const { return clock_; }
+  float comingFrame() const { return coming_; }
   // A control by path from the scene root, or by a name unique among active objects.
   GameObject* resolveControl(const std::string& text, std::string& why) const;
 
@@ -106,6 +113,10 @@ class ScriptRunner {
   std::size_t next_ = 0;
   bool waiting_ = false;
   ActionResult wait_;
+  bool waitLimited_ = false;
+  double waitLeft_ = 0.0;  // seconds of game time
+  double clock_ = 0.0;
+  float coming_ = 0.0f;
   std::string failure_;
 };
 

@@ -4,6 +4,12 @@
 #include <emscripten.h>
 
 #include <cstdio>
+#else
+#include <SDL.h>
+
+#include <optional>
+
+#include "engine/platform/FramePacer.hpp"
 #endif
 
 namespace engine {
@@ -46,8 +52,13 @@ void reportScriptEnd(const std::string& failure) {
 
 #else
 
-int runFrameLoop(std::function<bool()> step, std::function<int()> finish, bool) {
+int runFrameLoop(std::function<bool()> step, std::function<int()> finish, bool asFastAsPossible) {
+  // A window keeps to its display; headless (no window of SDL's) goes as fast as it can.
+  SDL_Window* window = asFastAsPossible ? nullptr : SDL_GL_GetCurrentWindow();
+  std::optional<FramePacer> pacer;
+  if (window) pacer.emplace(FramePacer::refreshRate(window));
   while (step()) {
+    if (pacer) pacer->wait();
   }
   return finish();
 }
