@@ -8,6 +8,7 @@
 #include "driving/CameraShake.hpp"
 #include "driving/CashPickup.hpp"
 #include "driving/GamePlay.hpp"
+#include "driving/Obstacle.hpp"
 #include "driving/Player.hpp"
 #include "driving/parking.hpp"
 #include "driving/pickupspawner.hpp"
@@ -57,6 +58,7 @@ void registerGameTypes(engine::Runtime& runtime) {
   GameSetting::describe(types);
   parking::describe(types);
   Player::describe(types);
+  Obstacle::describe(types);
   pickupspawner::describe(types);
   CashPickup::describe(types);
   CameraShake::describe(types);

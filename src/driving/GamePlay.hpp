@@ -57,6 +57,7 @@ class GamePlay : public DisplaySettings {
 
   static constexpr int levelCoins = 200;
   static constexpr int videoCoins = 200;
+  static constexpr float failedAdDelay = 1.5f;  // seconds the failure panel shows before its ad
 
   void awake() override;
   void start() override;
@@ -101,7 +102,10 @@ class GamePlay : public DisplaySettings {
   bool levelDecided() const;
   // The outcome panels, opened by the player car and the parking points once their delay is over.
   void openLevelComplete();
-  void openLevelFailed();
+  // The failure panel says why (`reason`, in its text "FailReason") for a moment before any ad.
+  void openLevelFailed(const std::string& reason);
+  // The interstitial of a failure, once the reason has been read or when the player leaves the panel.
+  void FailedPanelAd();
   void playSound(const std::string& objectName);
   void setWarningBeep(bool on);  // the proximity beep of the object "sensor"
   // The car this play drives (the copy of `Player`), or nullptr.
@@ -133,5 +137,6 @@ class GamePlay : public DisplaySettings {
   engine::Ref<engine::GameObject> level_;
   bool paused_ = false;
   bool levelRefused_ = false;
+  bool failedAdPending_ = false;
   unsigned releasesSeen_ = 0;
 };

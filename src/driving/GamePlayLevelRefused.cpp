@@ -15,7 +15,7 @@ void GamePlay::showLevelRefused() {
   HighScoreText->text = std::to_string(engine::prefs::getInt(progress::HighScore));
   engine::GameObject& card = GameOver->requireChild("Card");
   card.requireChild("Title").requireComponent<engine::Text>().text = "SORRY";
-  card.requireChild("Subtitle").requireComponent<engine::Text>().text = "This level could not be loaded";
+  card.requireChild("FailReason").requireComponent<engine::Text>().text = "This level could not be loaded";
   card.requireChild("SkipLevel").setActive(false);
   // The row loses its first button; the two left close up under the middle.
   engine::GameObject& restart = card.requireChild("Restart");

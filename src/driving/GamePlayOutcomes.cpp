@@ -68,15 +68,23 @@ void GamePlay::openLevelComplete() {
   if (AdsManager* ads = AdsManager::instance.get()) ads->ShowInterstitial();
 }
 
-void GamePlay::openLevelFailed() {
+void GamePlay::openLevelFailed(const std::string& reason) {
   drivenCar_->requireComponent<vehicle::CarController>().canControl = false;
   PausePanel->setActive(false);
   paused_ = false;
+  GameOver->requireChild("Card").requireChild("FailReason").requireComponent<engine::Text>().text = reason;
   GameOver->setActive(true);
   setInt(progress::LastLevel, getInt(progress::CurrentLevel) + 1);
   if (auto* score = gameObject().getComponent<scoring::RunScore>()) score->levelFailed();
-  if (AdsManager* ads = AdsManager::instance.get()) ads->ShowInterstitial();
+  failedAdPending_ = true;
+  invoke("FailedPanelAd", failedAdDelay);
   AdsManager::LogProgressionEvent(platform::ProgressionStatus::Fail, "Ostrelio", "Level0" + std::to_string(CurrentLevel));
+}
+
+void GamePlay::FailedPanelAd() {
+  if (!failedAdPending_) return;
+  failedAdPending_ = false;
+  if (AdsManager* ads = AdsManager::instance.get()) ads->ShowInterstitial();
 }
 
 void GamePlay::PauseBtn() {
@@ -93,12 +101,20 @@ void GamePlay::ResumeBtn() {
 void GamePlay::NextBtn() { runtime().loadScene(runtime().sceneIndex()); }
 
 void GamePlay::Restartbtn() {
+  FailedPanelAd();
   runtime().loadScene(runtime().sceneIndex());
   setInt(progress::CurrentLevel, getInt(progress::RestartLevel));
 }
 
-void GamePlay::Levelsbtn() { runtime().loadScene("LevelSelection"); }
-void GamePlay::Homesbtn() { runtime().loadScene("MainMenu"); }
+void GamePlay::Levelsbtn() {
+  FailedPanelAd();
+  runtime().loadScene("LevelSelection");
+}
+
+void GamePlay::Homesbtn() {
+  FailedPanelAd();
+  runtime().loadScene("MainMenu");
+}
 void GamePlay::BodyShopbtn() { runtime().loadScene("CarSelection"); }
 
 void GamePlay::advanceLevel() {
@@ -175,5 +191,6 @@ void GamePlay::describeOutcomes(engine::TypeBuilder<GamePlay>& b) {
       .handler("ShowRewardedVideo2x", &GamePlay::ShowRewardedVideo2x)
       .handler("RewardeResult", &GamePlay::RewardeResult)
       .handler("RewardeResultCash", &GamePlay::RewardeResultCash)
-      .handler("VideoAdNotAvailable", &GamePlay::VideoAdNotAvailable);
+      .handler("VideoAdNotAvailable", &GamePlay::VideoAdNotAvailable)
+      .handler("FailedPanelAd", &GamePlay::FailedPanelAd);
 }

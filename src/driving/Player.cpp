@@ -5,6 +5,7 @@
 #include "driving/CameraShake.hpp"
 #include "driving/CashPickup.hpp"
 #include "driving/GamePlay.hpp"
+#include "driving/Obstacle.hpp"
 #include "driving/parking.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Runtime.hpp"
@@ -94,7 +95,7 @@ void Player::crash(const engine::Collision& collision) {
   holdCar();
   explodeAt(collision);
   if (!survives()) {
-    fail(2.0f);
+    fail(2.0f, "You hit " + Obstacle::kindOf(*collision.other));
     auto* obstacle = collision.other->getComponent<engine::MeshRenderer>();
     engine::Graphics* graphics = engine::Graphics::current();
     if (obstacle && graphics) {
@@ -120,8 +121,9 @@ void Player::explodeAt(const engine::Collision& collision) {
   runtime().instantiate(*explosionTemplate, collision.point, turn);
 }
 
-void Player::fail(float panelDelay) {
+void Player::fail(float panelDelay, std::string reason) {
   GameOver = true;
+  failReason_ = std::move(reason);
   if (parking* bays = parking::instance.get()) bays->stopForFailure();
   engine::log::info("pichkiooouuuun");
   invoke("GameOverPanel", panelDelay);
@@ -206,7 +208,7 @@ void Player::outOfBounds() {
   // A decided level stays decided, and a car already waiting for its respawn is one incident.
   if (GameOver || GameComplete || kichoo || GamePlay::GP->levelDecided()) return;
   if (!survives()) {
-    fail(1.0f);
+    fail(1.0f, "You left the lot");
   } else {
     holdCar();
     takeLife();
@@ -241,7 +243,7 @@ void Player::setPaused(bool paused) {
 
 void Player::GameCompletePanel() { GamePlay::GP->openLevelComplete(); }
 
-void Player::GameOverPanel() { GamePlay::GP->openLevelFailed(); }
+void Player::GameOverPanel() { GamePlay::GP->openLevelFailed(failReason_); }
 
 void Player::DriveFarword() {
   GamePlay& gp = GamePlay::GP.require();

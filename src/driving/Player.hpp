@@ -56,7 +56,8 @@ class Player : public engine::Component {
   bool survives() const;
   void crash(const engine::Collision& collision);
   void outOfBounds();
-  void fail(float panelDelay);
+  // Ends the level: the failure panel opens `panelDelay` seconds later and says `reason`.
+  void fail(float panelDelay, std::string reason);
   void takeLife();
   void finish(engine::GameObject& volume);
   void collect(engine::GameObject& pickup);
@@ -74,4 +75,5 @@ class Player : public engine::Component {
   std::vector<Inside> inside_;
   std::vector<engine::Ref<engine::GameObject>> passedCheckpoints_;
   bool paused_ = false;
+  std::string failReason_;
 };

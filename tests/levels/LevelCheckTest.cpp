@@ -221,7 +221,7 @@ GamePlayed playFirstLevel(const TempDir& content) {
     for (std::size_t i = before; i < lines.size(); ++i) {
       if (lines[i].rfind("error: Level00.json: ", 0) == 0) played.levelErrors.push_back(lines[i].substr(7));
     }
-    const auto* subtitle = world.runtime().findByPath("Canvas/GameOver/Card/Subtitle");
+    const auto* subtitle = world.runtime().findByPath("Canvas/GameOver/Card/FailReason");
     played.refusalShown = subtitle && subtitle->getComponent<engine::Text>()->text == "This level could not be loaded" &&
                           !world.runtime().find("PlayerCar(Clone)");
   }

@@ -196,11 +196,12 @@ hidden_panels = [
                text_size=24),
     ], title_color=[0.55, 1.0, 0.6, 1], on_back=[gp("Levelsbtn")]),
     panel("GameOver", "LEVEL FAILED", [760, 500], children=[
-        text("Subtitle", [0.5, 0], [0, 124], [660, 40], "No spare life left", 30, [1, 0.75, 0.75, 1]),
+        # Why: what the car hit or that it left the lot, written when the panel opens.
+        text("FailReason", [0.5, 0], [0, 124], [660, 40], "", 30, [1, 0.75, 0.75, 1]),
         earned_coins(192),
         *row([("Restart", "Restart", [gp("Restartbtn")]), ("Levels", "Levels", [gp("Levelsbtn")]),
               ("Home", "Home", [gp("Homesbtn")])], 290),
-        button("SkipLevel", [0.5, 0], [0, 408], [300, 64], "button_green", "Skip level \u25b6", calls=[show("VideoPanel")], text_size=26),
+        button("SkipLevel", [0.5, 0], [0, 408], [300, 64], "button_green", "Skip level \u25b6", calls=[gp("FailedPanelAd"), show("VideoPanel")], text_size=26),
     ], title_color=[1.0, 0.45, 0.4, 1], on_back=[gp("Levelsbtn")]),
     offer("freecashVP", "FREE COINS", "Watch a short video for 200 coins", gp("ShowRewardedVideo", 0)),
     offer("VideoPanel", "SKIP LEVEL", "Watch a short video to skip this level", gp("ShowRewardedVideoSkip", 1)),
