@@ -73,3 +73,9 @@ TEST(DrivingJourneys, ANewPlayerWhoLetsGoOfTheGasNearTheBayParksInLevel00) {
   EXPECT_LT(r.poses[0][2], 27.0) << "short of it, not in the kerb";
   EXPECT_LT(distance2d(r.poses[1], 1.25, 29.45), 0.8) << "crept into the bay";
 }
+
+TEST(DrivingJourneys, WaitSceneAfterTheDrivingSceneReloadsItselfWaitsForTheNewCopy) {
+  testing_support::TempDir data;
+  const Journey r = play("reload_driving_scene.txt", data);
+  EXPECT_EQ(r.run.exitCode, 0) << r.run.output;
+}

@@ -298,9 +298,16 @@ void ScriptRunner::addCoreActions() {
       return ActionResult::fail("expected: wait-scene NAME MAX_SECONDS" + waitRange);
     }
     const std::string name = args[0];
+    // A load asked for before this line (the scene reloading itself) is waited for: the scene
+    // that counts is the one it brings, even under the same name.
+    const bool pending = runtime_.sceneLoadPending();
+    const auto loadedBefore = runtime_.scenesLoaded();
     return ActionResult::waitUntil(
-        [this, name] { return runtime_.sceneName() == name && runtime_.framesInScene() >= 1; }, framesFor(limit),
-                                   "still in scene '" + runtime_.sceneName() + "' after " + args[1] + " s");
+        [this, name, pending, loadedBefore] {
+          return (!pending || runtime_.scenesLoaded() > loadedBefore) && runtime_.sceneName() == name &&
+                 runtime_.framesInScene() >= 1;
+        },
+        framesFor(limit), "still in scene '" + runtime_.sceneName() + "' after " + args[1] + " s");
   });
   addAction("click", [this](const std::string& rest, const std::vector<std::string>&) {
     std::string why;

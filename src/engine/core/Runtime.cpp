@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.hpp"
 #include "engine/core/TypeRegistry.hpp"
+#include "engine/data/ContentName.hpp"
 #include "engine/data/ObjectBuilder.hpp"
 #include "engine/data/Template.hpp"
 
@@ -45,6 +46,17 @@ void Runtime::removeSystem(System* system) {
   systems_.erase(std::remove(systems_.begin(), systems_.end(), system), systems_.end());
 }
 
+namespace {
+
+// A name from a data file as an error line may show it: no control bytes, not too long.
+std::string printable(const std::string& name) {
+  std::string out = name.substr(0, 80);
+  for (char& c : out) c = static_cast<unsigned char>(c) < 0x20 || c == 0x7f ? '?' : c;
+  return name.size() > out.size() ? out + "..." : out;
+}
+
+}  // namespace
+
 void Runtime::loadBuildOrder() {
   const std::string file = contentPath("build.json");
   auto data = readJsonFile(file);
@@ -54,7 +66,13 @@ void Runtime::loadBuildOrder() {
   buildOrder_.clear();
   for (std::size_t i = 0; i < data["scenes"].size(); ++i) {
     if (!data["scenes"][i].is_string()) throw LoadError(file + ": /scenes/" + std::to_string(i) + ": expected a text");
-    buildOrder_.push_back(data["scenes"][i].get<std::string>());
+    std::string name = data["scenes"][i].get<std::string>();
+    // A scene name becomes the path of its file: it must stay inside the scenes folder.
+    if (!isContentName(name)) {
+      throw LoadError(file + ": /scenes/" + std::to_string(i) + ": '" + printable(name) +
+                      "' is not a scene name (plain names joined by /, no '..' or '.')");
+    }
+    buildOrder_.push_back(std::move(name));
   }
 }
 
@@ -123,6 +141,7 @@ void Runtime::replaceScene(const std::string& name, int index, const SceneData& 
   sceneName_ = name;
   sceneIndex_ = index;
   framesInScene_ = 0;
+  ++scenesLoaded_;
   for (auto& root : roots) attachRoot(root);
   for (auto& system : systems_) system->sceneChanged();
   for (auto& root : roots) {

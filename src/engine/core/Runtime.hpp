@@ -102,6 +102,10 @@ class Runtime {
   int sceneIndex() const { return sceneIndex_; }
   // Frames run since the loaded scene replaced the last one (its start runs in the first).
   std::uint64_t framesInScene() const { return framesInScene_; }
+  // Scenes loaded since start; a load asked for and not yet done (at the end of this frame, or
+  // a loader's) is pending.
+  std::uint64_t scenesLoaded() const { return scenesLoaded_; }
+  bool sceneLoadPending() const { return !requestedScene_.empty() || asyncLoad_ != nullptr; }
   // Replaces the scene at the end of the frame; an unknown name or index is logged and ignored.
   void loadScene(const std::string& name);
   // Asks the app to end after this frame (a quit button); nothing else stops.
@@ -191,6 +195,7 @@ class Runtime {
   std::string sceneName_;
   int sceneIndex_ = -1;
   std::uint64_t framesInScene_ = 0;
+  std::uint64_t scenesLoaded_ = 0;
   std::vector<std::shared_ptr<GameObject>> sceneRoots_;
   std::vector<std::shared_ptr<GameObject>> persistentRoots_;
   std::vector<std::weak_ptr<Component>> live_;  // woken components, in wake order
