@@ -17,8 +17,10 @@ startOf() { field 'first frame drawn \([0-9.]*\) ms after start'; }
 fps() { awk -v ms="$1" 'BEGIN { printf "%.1f", 1000 / ms }'; }
 # The game and the floor print VmHWM, whose "kB" are KiB, divided by 1024: MiB already.
 above() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.1f", a - b }'; }
-two=()
-if command -v taskset >/dev/null && [ "$(nproc)" -gt 2 ]; then two=(taskset -c 0,1); fi
+twoCores=false
+if command -v taskset >/dev/null && [ "$(nproc)" -gt 2 ]; then twoCores=true; fi
+# Held to the two least busy cores of the moment (the machine is shared).
+two() { taskset -c "$("$root/bench/idle-cores")" "$@"; }
 game=("$build/carpark" --headless)
 
 # A store as a player who has been through the first run left it, with shadows on (0) or off (1).
@@ -59,10 +61,10 @@ measure() {
   echo "start_to_first_frame_$name: $(printf '%s\n' "${starts[@]}" | median) ms"
   echo "frame_$name: $frame ms ($(fps "$frame") fps)"
   echo "peak_memory_$name: $peak MiB, $(above "$peak" "$floor") MiB above the floor"
-  if [ ${#two[@]} -gt 0 ]; then
+  if $twoCores; then
     for run in 1 2 3; do
       dir="$(store "$shadow")"
-      out="$("${two[@]}" "${game[@]}" --scene "$scene" --frames 240 --stats --data-dir "$dir" 2>&1)"
+      out="$(two "${game[@]}" --scene "$scene" --frames 240 --stats --data-dir "$dir" 2>&1)"
       slow+=("$(frameOf <<<"$out")")
     done
     frame="$(printf '%s\n' "${slow[@]}" | median)"
@@ -73,6 +75,10 @@ measure MainMenu_shadows_on MainMenu 0
 measure MainMenu_shadows_off MainMenu 1
 measure GamePlay_shadows_on GamePlay 0
 measure GamePlay_shadows_off GamePlay 1
+# The other screens, shadows on: each must hold 60 frames a second on two cores too.
+measure LevelSelection_shadows_on LevelSelection 0
+measure CarSelection_shadows_on CarSelection 0
+measure BodyShop_shadows_on BodyShop 0
 
 # The game as a player starts it: the splash first, with the shader cache warm or empty.
 warm=() cold=() slowStart=()
@@ -82,7 +88,7 @@ for run in 1 2 3 4 5; do
   dir="$(store 1)" cache="$(mktemp -d -p "$work")"
   cold+=("$(MESA_SHADER_CACHE_DIR="$cache" "${game[@]}" --frames 1 --data-dir "$dir" 2>&1 | startOf)")
   dir="$(store 1)"
-  if [ ${#two[@]} -gt 0 ]; then slowStart+=("$("${two[@]}" "${game[@]}" --frames 1 --data-dir "$dir" 2>&1 | startOf)"); fi
+  if $twoCores; then slowStart+=("$(two "${game[@]}" --frames 1 --data-dir "$dir" 2>&1 | startOf)"); fi
 done
 echo "start_to_first_frame: $(printf '%s\n' "${warm[@]}" | median) ms (warm shader cache)"
 echo "start_to_first_frame_empty_shader_cache: $(printf '%s\n' "${cold[@]}" | median) ms"

@@ -157,6 +157,8 @@ void Graphics::render() {
   for (auto& [handle, draw] : std::vector(overlays_)) draw(*canvas_, ui_.scale());
   ui_.paint(*canvas_);
   canvas_->end();
+  gfx::Shader::releaseCompiler();
+  gfx::Shader::releaseCompiler();
   // Nothing is presented off-screen, so each frame is finished here: otherwise the driver keeps
   // queueing frames, hundreds of megabytes a second.
   if (context_->headless()) context_->finish();

@@ -69,6 +69,7 @@
   X(PFNGLPOLYGONOFFSETPROC, glPolygonOffset)                              \
   X(PFNGLREADBUFFERPROC, glReadBuffer)                                    \
   X(PFNGLREADPIXELSPROC, glReadPixels)                                    \
+  X(PFNGLRELEASESHADERCOMPILERPROC, glReleaseShaderCompiler)              \
   X(PFNGLRENDERBUFFERSTORAGEPROC, glRenderbufferStorage)                  \
   X(PFNGLSCISSORPROC, glScissor)                                          \
   X(PFNGLSHADERSOURCEPROC, glShaderSource)                                \

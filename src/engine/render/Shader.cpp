@@ -106,8 +106,16 @@ bool Shader::ready() const {
   return program_ != 0;
 }
 
+bool Shader::releaseCompiler() {
+  if (!compiledSinceRelease_) return false;
+  compiledSinceRelease_ = false;
+  glReleaseShaderCompiler();
+  return true;
+}
+
 bool Shader::build(std::string_view vertexSource, std::string_view fragmentSource,
                    const std::string& vertexLabel, const std::string& fragmentLabel, std::string& error) {
+  compiledSinceRelease_ = true;
   const GLuint vs = compileStage(GL_VERTEX_SHADER, vertexSource, vertexLabel, error);
   if (!vs) return false;
   const GLuint fs = compileStage(GL_FRAGMENT_SHADER, fragmentSource, fragmentLabel, error);

@@ -58,6 +58,9 @@ class Shader {
                                           std::string fragmentLabel);
   // Compiles a deferred shader on the first call; false (with compileError()) when it failed.
   bool ready() const;
+  // Lets the driver drop what it keeps for compiling (its built-in functions, megabytes here)
+  // once a frame's programs are built; a later compile makes it again. True when it had any.
+  static bool releaseCompiler();
   const std::string& compileError() const { return pending_ ? pending_->error : noError_; }
   ~Shader();
   Shader(const Shader&) = delete;
@@ -89,6 +92,7 @@ class Shader {
   std::vector<Uniform> materialUniforms_;
   std::unique_ptr<Pending> pending_;  // sources of a deferred shader, kept for its error
   static inline const std::string noError_;
+  static inline bool compiledSinceRelease_ = false;
 };
 
 }  // namespace engine::gfx

@@ -1,0 +1,100 @@
+#!/usr/bin/env bash
+# The game beside the lightest free 3D game of Debian (extremetuxracer, installed here when
+# missing), in the same runs, alternating: both in a 1280x720 window of one virtual display, each
+# held to the two least busy cores with taskset, each with the same frame counter loaded
+# (bench/peer/FrameCounter.cpp). Driving: the game's autopilot on level 1 against practice on the
+# peer's first hill, frames per second over the same 8 s of each run. Menus: peak memory (VmHWM)
+# after 5 s on the main menu. Prints both figures, the medians, and the ratios game / peer.
+set -euo pipefail
+build="$1"
+root="$(cd "$(dirname "$0")/.." && pwd)"
+"$root/scripts/deps" extremetuxracer xdotool
+work="$(mktemp -d)"
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+counter="$build/bench/peer/libbench_frame_counter.so"
+median() { sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+
+idleCores() { "$root/bench/idle-cores"; }
+
+Xvfb -displayfd 3 -screen 0 1280x720x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+pids+=($!)
+for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
+export DISPLAY=":$(cat "$work/display")"
+
+# "frames N seconds T" from the counter file; the rate between two readings.
+reading() { awk '{ print $2, $4 }' "$1" 2>/dev/null || echo "0 0"; }
+rate() { awk -v a="$1" -v b="$2" 'BEGIN { split(a, x, " "); split(b, y, " "); printf "%.1f", (y[1] - x[1]) / (y[2] - x[2]) }'; }
+peakOf() { awk '/^VmHWM:/ { printf "%.1f", $2 / 1024 }' "/proc/$1/status"; }
+# Waits until the program has drawn its first frames (the counter file appears).
+waitFrames() { for _ in $(seq 200); do [ -s "$1" ] && return 0; sleep 0.1; done; return 1; }
+
+# Sets: fps, menu (MiB).
+runPeer() {
+  local home="$work/peer-home-$RANDOM" frames="$work/peer-frames-$RANDOM" pid a b
+  mkdir -p "$home/.etr"
+  # A window of the display's size, no frame-rate cap (its default is 60).
+  printf '[fullscreen] 0\n[res_type] 0\n[framerate] 0\n' >"$home/.etr/options.txt"
+  HOME="$home" FRAME_COUNTER_FILE="$frames" LD_PRELOAD="$counter" taskset -c "$(idleCores)" /usr/games/etr >/dev/null 2>&1 &
+  pid=$!
+  pids+=("$pid")
+  waitFrames "$frames"
+  sleep 2
+  xdotool key Return  # the player chosen: the main menu
+  sleep 5
+  menu="$(peakOf "$pid")"
+  xdotool key Down; sleep 0.5; xdotool key Return  # practice: the first hill is chosen
+  sleep 2
+  xdotool key Return  # race: loading, the camera's flight in, then the slide
+  sleep 6
+  a="$(reading "$frames")"; sleep 8; b="$(reading "$frames")"
+  fps="$(rate "$a" "$b")"
+  kill "$pid"; wait "$pid" 2>/dev/null || true
+}
+
+runGame() {
+  local dir="$work/game-$RANDOM" frames pid a b
+  frames="$dir/frames"
+  mkdir -p "$dir"
+  printf 'set-int GameStart 1\nset-int RateUS 1\nset-int shadow 0\nset-int CurrentLevel 1\nquit\n' >"$dir/prepare.txt"
+  "$build/carpark" --headless --script "$dir/prepare.txt" --data-dir "$dir" >/dev/null 2>&1
+  printf 'autopilot on\nautopilot wait 60\nquit\n' >"$dir/drive.txt"
+  # SDL looks the swap up through the GL library it opens: the counter stands in for it.
+  FRAME_COUNTER_FILE="$frames" LD_PRELOAD="$counter" SDL_OPENGL_LIBRARY="$counter" \
+    taskset -c "$(idleCores)" "$build/carpark" --scene GamePlay --script "$dir/drive.txt" --data-dir "$dir" >/dev/null 2>&1 &
+  pid=$!
+  pids+=("$pid")
+  waitFrames "$frames"
+  sleep 6
+  a="$(reading "$frames")"; sleep 8; b="$(reading "$frames")"
+  fps="$(rate "$a" "$b")"
+  kill "$pid"; wait "$pid" 2>/dev/null || true
+  # The menu as a player who has been through the first run sees it.
+  rm -f "$frames"
+  FRAME_COUNTER_FILE="$frames" taskset -c "$(idleCores)" "$build/carpark" --scene MainMenu --data-dir "$dir" >/dev/null 2>&1 &
+  pid=$!
+  pids+=("$pid")
+  sleep 7
+  menu="$(peakOf "$pid")"
+  kill "$pid"; wait "$pid" 2>/dev/null || true
+}
+
+# Ratios run by run, game against the peer run just after it, so that the machine's load (shared
+# here) weighs on both alike; their median.
+gameFps=() peerFps=() gameMenu=() peerMenu=() fpsRatios=() memoryRatios=() loads=()
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", (b > 0 ? a / b : 0) }'; }
+for run in 1 2 3 4 5; do
+  loads+=("$(cut -d' ' -f1 /proc/loadavg)")
+  runGame; gameFps+=("$fps"); gameMenu+=("$menu")
+  runPeer; peerFps+=("$fps"); peerMenu+=("$menu")
+  fpsRatios+=("$(ratio "${gameFps[-1]}" "$fps")") memoryRatios+=("$(ratio "${gameMenu[-1]}" "$menu")")
+done
+echo "# the game and extremetuxracer alternating in a 1280x720 window, each held to two cores; load averages ${loads[*]}"
+echo "peer_driving_fps_2_cores: game ${gameFps[*]}; peer ${peerFps[*]}"
+echo "peer_menu_memory: game ${gameMenu[*]} MiB; peer ${peerMenu[*]} MiB"
+echo "peer_fps_ratio_2_cores: $(printf '%s\n' "${fpsRatios[@]}" | median) (run by run: ${fpsRatios[*]})"
+echo "peer_menu_memory_ratio: $(printf '%s\n' "${memoryRatios[@]}" | median) (run by run: ${memoryRatios[*]})"
