@@ -11,7 +11,8 @@ namespace levels {
 
 Summary checkLevel(const Level& level, std::vector<Problem>& problems, ReachGrid* keep) {
   const Summary summary = checkContent(level, problems);
-  checkReachability(level, problems, keep);
+  // A grid over huge or broken numbers would say nothing true: those are refused on their own.
+  if (!level.numbersRefused) checkReachability(level, problems, keep);
   return summary;
 }
 

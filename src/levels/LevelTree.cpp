@@ -13,6 +13,7 @@
 
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Runtime.hpp"
+#include "engine/core/TypeRegistry.hpp"
 #include "engine/data/LoadContext.hpp"
 #include "engine/data/ObjectBuilder.hpp"
 #include "engine/data/Template.hpp"
@@ -57,6 +58,27 @@ bool shapeOf(const Collider& collider, const glm::vec3& scale, MeshLibrary& mesh
   return true;
 }
 
+bool holdable(float v) { return std::abs(v) <= maxLevelNumber; }  // false for NaN too
+
+template <int N>
+bool holdable(const glm::vec<N, float>& v) {
+  for (int i = 0; i < N; ++i) {
+    if (!holdable(v[i])) return false;
+  }
+  return true;
+}
+
+template <int N>
+std::string shown(const glm::vec<N, float>& v) {
+  std::string out;
+  for (int i = 0; i < N; ++i) {
+    char number[32];
+    std::snprintf(number, sizeof number, "%g", static_cast<double>(v[i]));
+    out += (i ? ", " : "") + std::string(number);
+  }
+  return out;
+}
+
 class Walker {
  public:
   Walker(MeshLibrary& meshes, std::vector<Problem>& problems, Level& level)
@@ -73,6 +95,12 @@ class Walker {
     node.position = object.position();
     node.rotation = object.rotation();
     const glm::vec3 scale = worldScale(object);
+    const glm::vec4 rotation(object.localRotation.x, object.localRotation.y, object.localRotation.z, object.localRotation.w);
+    refuseUnholdable(node.path, "position", object.localPosition);
+    refuseUnholdable(node.path, "rotation (as a quaternion)", rotation);
+    refuseUnholdable(node.path, "scale", object.localScale);
+    refuseUnholdable(node.path, "position in the world", node.position);
+    refuseUnholdable(node.path, "scale in the world", scale);
     for (const auto& c : object.components()) {
       if (const auto* r = dynamic_cast<const MeshRenderer*>(c.get())) {
         node.renderer = true;
@@ -91,6 +119,8 @@ class Walker {
           continue;
         }
         shape.centre = node.position + node.rotation * offset;
+        refuseUnholdable(node.path, collider->type().name + " size", shape.half * 2.0f);
+        refuseUnholdable(node.path, collider->type().name + " centre", shape.centre);
         node.shapes.push_back(shape);
       }
     }
@@ -101,6 +131,14 @@ class Walker {
   }
 
  private:
+  template <int N>
+  void refuseUnholdable(const std::string& path, const std::string& what, const glm::vec<N, float>& value) {
+    if (holdable(value)) return;
+    level_.numbersRefused = true;
+    problems_.push_back({path, what + " " + shown(value) + " is not a number a level may hold (at most " +
+                                   shown(glm::vec<1, float>(maxLevelNumber)) + " either way)"});
+  }
+
   MeshLibrary& meshes_;
   std::vector<Problem>& problems_;
   Level& level_;

@@ -75,8 +75,13 @@ struct Node {
   bool hasSolid() const;
 };
 
+// The most a number of a level may be (metres, degrees, scale factors): a lot is a few hundred
+// metres across, and past this floats lose the centimetres the checks work in.
+inline constexpr float maxLevelNumber = 10000.0f;
+
 struct Level {
   std::string name;         // the file's own name, as problem lines show it
+  bool numbersRefused = false;  // some position, rotation, scale or size is huge or not a number
   std::vector<Node> nodes;  // nodes[0] is the root; parents come before their children
 
   std::vector<int> named(const std::string& name) const;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <deque>
 
 #include <glm/geometric.hpp>
@@ -13,6 +14,15 @@ namespace levels {
 namespace {
 
 constexpr int maxCells = 1000;  // a side: 500 m, far beyond any lot
+
+// The cell along one axis of a point `offset` metres from the grid's edge, held to -1 .. count:
+// no float outside int's range (or not a number) is ever turned into one.
+int cellAlong(float offset, int count) {
+  const float cell = std::floor(offset / gridCell);
+  if (!(cell >= 0.0f)) return -1;
+  if (cell >= static_cast<float>(count)) return count;
+  return static_cast<int>(cell);
+}
 
 bool blocks(const Node& node, const Shape& shape) {
   if (shape.trigger) return node.tag == "GO";
@@ -52,10 +62,10 @@ void mark(ReachGrid& grid, const Level& level) {
     for (const Shape& shape : level.nodes[n].shapes) {
       if (!blocks(level.nodes[n], shape)) continue;
       const glm::vec3 lo = shape.aabbMin() - carHalfWidth, hi = shape.aabbMax() + carHalfWidth;
-      const int x0 = std::max(0, static_cast<int>(std::floor((lo.x - grid.minX) / gridCell)));
-      const int x1 = std::min(grid.width - 1, static_cast<int>(std::floor((hi.x - grid.minX) / gridCell)));
-      const int z0 = std::max(0, static_cast<int>(std::floor((lo.z - grid.minZ) / gridCell)));
-      const int z1 = std::min(grid.depth - 1, static_cast<int>(std::floor((hi.z - grid.minZ) / gridCell)));
+      const int x0 = std::max(0, cellAlong(lo.x - grid.minX, grid.width));
+      const int x1 = std::min(grid.width - 1, cellAlong(hi.x - grid.minX, grid.width));
+      const int z0 = std::max(0, cellAlong(lo.z - grid.minZ, grid.depth));
+      const int z1 = std::min(grid.depth - 1, cellAlong(hi.z - grid.minZ, grid.depth));
       for (int z = z0; z <= z1; ++z) {
         for (int x = x0; x <= x1; ++x) {
           const std::size_t c = static_cast<std::size_t>(z) * static_cast<std::size_t>(grid.width) + static_cast<std::size_t>(x);
@@ -93,8 +103,8 @@ void fill(ReachGrid& grid, int from) {
 }  // namespace
 
 int ReachGrid::cellOf(float x, float z) const {
-  const int cx = static_cast<int>(std::floor((x - minX) / gridCell));
-  const int cz = static_cast<int>(std::floor((z - minZ) / gridCell));
+  const int cx = cellAlong(x - minX, width);
+  const int cz = cellAlong(z - minZ, depth);
   if (cx < 0 || cz < 0 || cx >= width || cz >= depth) return -1;
   return cz * width + cx;
 }
@@ -122,14 +132,19 @@ void checkReachability(const Level& level, std::vector<Problem>& problems, Reach
   }
   grid.minX = lo.x - gridCell;
   grid.minZ = lo.y - gridCell;
-  grid.width = static_cast<int>(std::ceil((hi.x - lo.x) / gridCell)) + 2;
-  grid.depth = static_cast<int>(std::ceil((hi.y - lo.y) / gridCell)) + 2;
-  if (grid.width > maxCells || grid.depth > maxCells) {
-    problems.push_back({"", "the level spreads over " + std::to_string(static_cast<int>(hi.x - lo.x)) + " x " +
-                                std::to_string(static_cast<int>(hi.y - lo.y)) + " m; reachability is checked up to " +
-                                std::to_string(static_cast<int>(maxCells * gridCell)) + " m"});
+  // Sized only from spans known to fit: a span past the grid, or not a number, is refused first.
+  const float spanX = hi.x - lo.x, spanZ = hi.y - lo.y;
+  const float reach = (maxCells - 2) * gridCell;
+  if (!(spanX <= reach) || !(spanZ <= reach)) {
+    char spread[96];
+    std::snprintf(spread, sizeof spread, "the level spreads over %g x %g m", static_cast<double>(spanX),
+                  static_cast<double>(spanZ));
+    problems.push_back({"", std::string(spread) + "; reachability is checked up to " +
+                                std::to_string(static_cast<int>(reach)) + " m"});
     return;
   }
+  grid.width = static_cast<int>(std::ceil(spanX / gridCell)) + 2;
+  grid.depth = static_cast<int>(std::ceil(spanZ / gridCell)) + 2;
   const auto cells = static_cast<std::size_t>(grid.width) * static_cast<std::size_t>(grid.depth);
   grid.kind.assign(cells, ReachGrid::Free);
   grid.blocker.assign(cells, -1);

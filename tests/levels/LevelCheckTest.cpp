@@ -177,6 +177,28 @@ const BrokenCase brokenCases[] = {
     {"a field the component does not have",
      [](json& l) { child(l, "Checkpoint")["components"][0]["isTriger"] = true; },
      "Level00.json: /objects/0/children/8/components/0/isTriger: unknown field 'isTriger' of component BoxCollider"},
+    // Numbers no level holds, refused before any check is built on them.
+    {"a post a terametre away",
+     [](json& l) { child(l, "Cone")["position"] = {1e12, 0, -8}; },
+     "Level00.json: Cone: position 1e+12, 0, -8 is not a number a level may hold (at most 10000 either way)"},
+    {"a position past a float",
+     [](json& l) { child(l, "Cone")["position"] = {6, 1e39, -8}; },
+     "Level00.json: /objects/0/children/9/position/1: number out of range for a float"},
+    {"a scale past any lot",
+     [](json& l) { child(l, "OffEast")["scale"] = {3, 1e30, 24}; },
+     "Level00.json: OffEast: scale 3, 1e+30, 24 is not a number a level may hold"},
+    {"a collider size past any lot",
+     [](json& l) { child(l, "Cone")["components"][0]["size"] = {0.4, 0.8, 4e4}; },
+     "Level00.json: Cone: BoxCollider size 0.4, 0.8, 40000 is not a number a level may hold"},
+    {"a world position past any lot, each step within it",
+     [](json& l) {
+       child(l, "Checkpoint")["position"] = {9000, 0, 0};
+       child(l, "Checkpoint")["children"][0]["position"] = {9000, 0, 1};
+     },
+     "Level00.json: Checkpoint/Respawn: position in the world 18000, 0, 1 is not a number a level may hold"},
+    {"a rotation past a float",
+     [](json& l) { child(l, "Cone")["rotation"] = {0, 1e39, 0}; },
+     "Level00.json: /objects/0/children/9/rotation/1: number out of range for a float"},
     {"a renderer naming a model that does not exist",
      [](json& l) { child(l, "Cone")["components"][1]["mesh"] = "model:no_such_model"; },
      "Level00.json: Cone: MeshRenderer: mesh \"model:no_such_model\": "},
