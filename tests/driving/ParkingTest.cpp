@@ -36,7 +36,7 @@ TEST_F(LevelPlay, HeldSquareInTheBayTheGaugeFillsIn101FramesAndTheOnlyBayComplet
 }
 
 TEST_F(LevelPlay, ThreeBaysInTurnEachPayAndShowTheNextASecondAfterTheLastIsGone) {
-  play(1, {{"HighScore", 0}});
+  play(12, {{"HighScore", 0}});  // three bays, each parked nose first
   for (int bay = 0; bay < 3; ++bay) {
     parkInCurrentBay();
     ASSERT_TRUE(until([&] { return bays().halted; }, 110)) << "bay " << bay;

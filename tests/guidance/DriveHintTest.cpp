@@ -35,8 +35,8 @@ TEST_F(DriveHint, TheFirstThreeLevelsEachSayOneThing) {
     const char* text;  // empty: no hint
   } cases[] = {
       {0, "Hold \u25b2 to go \u00b7 steer into the glowing bay"},
-      {1, "Tap R, then \u25b2 to back up \u00b7 D to go forward"},
-      {2, "Stop in the bay and wait for the bar to fill"},
+      {1, "Stop in the bay and wait for the bar to fill"},
+      {2, "Tap R, then \u25b2 to back up \u00b7 D to go forward"},
       {3, ""},
   };
   for (const auto& c : cases) {

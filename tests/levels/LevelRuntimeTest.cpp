@@ -2,6 +2,7 @@
 // kind of content, and its geometry suits the smallest and the largest car: square in a bay a car
 // touches all four markers and nothing that costs a life, short of the bay it does not, and the
 // start and the respawn points leave it standing free.
+#include <cmath>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -38,7 +39,9 @@ class LevelProbe : public engine::Component {
   void onTriggerEnter(engine::GameObject& other) override { contacts[gameObject().name()].touching[other.path()] = other.tag(); }
   void onTriggerExit(engine::GameObject& other) override { contacts[gameObject().name()].touching.erase(other.path()); }
   void onCollisionEnter(const engine::Collision& c) override {
-    if (c.other && c.other->name() != "Ground") contacts[gameObject().name()].struck.push_back(c.other->path());
+    // What the car stands on (the ground, a loading dock) holds it up from below; the rest strikes it.
+    const bool floor = std::abs(c.normal.y) > 0.9f && c.point.y < gameObject().position().y + 0.2f;
+    if (c.other && c.other->name() != "Ground" && !floor) contacts[gameObject().name()].struck.push_back(c.other->path());
   }
   static void describe(engine::TypeRegistry& types) { types.add<LevelProbe>("LevelProbe"); }
 };
@@ -221,7 +224,7 @@ TEST_P(LevelRuntime, ACarSquareInEachBayTouchesItsFourMarkersAndNothingThatCosts
       centre += marker->position() * 0.25f;
       markers.insert(marker->path());
     }
-    centre.y = 0.0f;
+    centre.y = bay.position().y;  // the ground, or a loading dock's floor
     // A bay's own place is its middle: its painted look and markers are laid out round it.
     EXPECT_LT(glm::distance(centre, bay.position()), 0.05f) << bay.path() << "'s markers lie away from the bay";
     for (const char* car : probeCars) {

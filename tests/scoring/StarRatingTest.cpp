@@ -127,7 +127,7 @@ TEST_F(StarRating, TheCoinFiguresCountUpWhileTheCoinsArePaidAtOnce) {
   play(1, {{"Life", 0}, {"HighScore", 0}, {"RateUS", 1}});
   parkInCurrentBay();
   ASSERT_TRUE(until([&] { return store->getInt("HighScore") == 20; }, 60 * 4));
-  placeCar({-14.0f, 0.0f, -14.1f}, 0.0f);  // nose into a cone
+  placeCar({14.2f, 0.0f, -9.7f}, 90.0f);  // nose into the planter by the east end
   ASSERT_TRUE(until([&] { return active("Canvas/GameOver"); }, 60 * 3));
   engine::Text& failed = object("Canvas/GameOver/Card/Earned/Amount").requireComponent<engine::Text>();
   EXPECT_EQ(failed.text, "+0") << "from nothing as the panel opens";

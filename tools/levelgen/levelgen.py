@@ -163,6 +163,10 @@ class Paint:
         self.parts.append({"name": name, "shape": "box", "size": r3([w, 0.02, d]), "position": r3([cx, top - 0.01, cz]),
                            "rotation": r3([0, yaw, 0]), "color": color})
 
+    def turned_box(self, name, cx, cz, w, d, yaw, top, height, color):
+        self.parts.append({"name": name, "shape": "box", "size": r3([w, height, d]), "position": r3([cx, top - height / 2, cz]),
+                           "rotation": r3([0, yaw, 0]), "color": color})
+
     def line(self, name, cx, cz, w, d, color=WHITE):
         self.box(name, cx - w / 2, cx + w / 2, cz - d / 2, cz + d / 2, 0.02, 0.02, color)
 
@@ -290,7 +294,9 @@ def finish(centre, yaw, width):
 # Asphalt between the outer bands and the kerb: a car parked in an outer row or at a kerbside gap
 # stands clear of out-of-bounds by what the checker asks (0.8 m).
 APRON = 0.8
-LARGEST_CAR = (1.88, 4.6)  # width and length of the largest car the game offers
+LARGEST_CAR = (1.88, 4.6)
+GARAGE = (2.9, 6.0)  # inside a lock-up: room to back in without touching a wall
+DOCK_HEIGHT = 0.18  # a loading dock's platform: up a ramp, yet low enough that nothing counts it as a wall  # width and length of the largest car the game offers
 KERB_MARKS = 1.15  # a kerbside gap's markers sit as in the tightest bay, however long the gap
 
 LOOKS = {
@@ -308,6 +314,21 @@ LOOKS = {
               "sky": {"zenithColor": [0.03, 0.05, 0.14, 1], "horizonColor": [0.13, 0.15, 0.28, 1],
                       "sunColor": [0.62, 0.7, 0.95, 1], "sunIntensity": 0.5,
                       "ambient": [0.2, 0.22, 0.32, 1]}},
+    # The quay after dark, a lit ferry waiting beyond the south wall.
+    "ferry": {"asphalt": [0.2, 0.21, 0.24], "pavement": [0.34, 0.32, 0.3], "kerb": [0.75, 0.62, 0.18], "ground": [0.03, 0.08, 0.16],
+              "boundary": "wall", "height": 0.9,
+              "sky": {"zenithColor": [0.02, 0.04, 0.11, 1], "horizonColor": [0.1, 0.15, 0.26, 1],
+                      "sunColor": [0.6, 0.68, 0.95, 1], "sunIntensity": 0.45, "ambient": [0.18, 0.22, 0.3, 1]}},
+    # A works yard under a pale sky: sheds, a row of lock-up garages, a loading dock.
+    "depot": {"asphalt": [0.42, 0.41, 0.39], "pavement": [0.52, 0.5, 0.46], "kerb": [0.7, 0.68, 0.62], "ground": [0.47, 0.45, 0.4],
+              "boundary": "wall", "height": 1.6,
+              "sky": {"zenithColor": [0.45, 0.55, 0.68, 1], "horizonColor": [0.83, 0.85, 0.86, 1],
+                      "sunColor": [1.0, 0.97, 0.92, 1], "sunIntensity": 0.9, "ambient": [0.43, 0.44, 0.47, 1]}},
+    # The roof of a tower at sunset, the city's towers lighting up around it.
+    "rooftop": {"asphalt": [0.4, 0.4, 0.43], "pavement": [0.55, 0.53, 0.52], "kerb": [0.92, 0.92, 0.9], "ground": [0.3, 0.31, 0.34],
+                "boundary": "wall", "height": 1.1,
+                "sky": {"zenithColor": [0.22, 0.26, 0.55, 1], "horizonColor": [1.0, 0.62, 0.38, 1],
+                        "sunColor": [1.0, 0.74, 0.52, 1], "sunIntensity": 0.85, "ambient": [0.46, 0.39, 0.43, 1]}},
 }
 
 
@@ -318,6 +339,7 @@ class Level:
         self.number, self.d = number, d
         self.look = LOOKS[d.get("look", "lot")]
         self.paint = Paint()
+        self.decor, self.lit = Paint(), Paint()  # scenery merged into one model each: plain and glowing
         self.scenery, self.hurdles, self.counts = [], [], {}
         self.footprints = []  # (obstacle name, its solid outlines seen from above)
         self.rows, self.bands = {}, {}
@@ -436,6 +458,49 @@ class Level:
         self.counts[kind] = self.counts.get(kind, 0) + 1
         self.scenery.append(obj(f"{kind}{self.counts[kind]}", pos, yaw, template=template))
 
+    def garage(self, name, centre, yaw, size, shut=False):
+        """A lock-up round a bay: walls either side and at the back (bumped, not a life), a lintel over
+        the open front, or a shut door; drawn in the level's merged scenery, the walls' colliders on
+        their own."""
+        w, l = size
+        t, h = 0.2, 2.3
+        walls = [("WallLeft", -(w / 2 + t / 2), 0, t, l + t), ("WallRight", w / 2 + t / 2, 0, t, l + t),
+                 ("WallBack", 0, l / 2 + t / 2, w + 2 * t, t)]
+        if shut:
+            walls.append(("Door", 0, -l / 2 - t / 2, w, t))
+        for part, lx, lz, sx, sz in walls:
+            dx, dz = yaw_rotate(lx, lz, yaw)
+            cx, cz = centre[0] + dx, centre[2] + dz
+            self.scenery.append(obj(f"{name}{part}", [cx, h / 2, cz], yaw, scale=[sx, h, sz], comps=[box_collider()]))
+            self.decor.turned_box(f"{name} {part}", cx, cz, sx, sz, yaw, h, h, [0.5, 0.56, 0.62] if part == "Door" else [0.72, 0.66, 0.58])
+        dx, dz = yaw_rotate(0, -l / 2 + 0.15, yaw)
+        self.decor.turned_box(f"{name} lintel", centre[0] + dx, centre[2] + dz, w + 2 * t, 0.3, yaw, 2.9, 0.6, [0.55, 0.3, 0.22])
+        dx, dz = yaw_rotate(0, l / 2 - 0.3, yaw)
+        self.decor.turned_box(f"{name} roof", centre[0] + dx * 0.5, centre[2] + dz * 0.5, w + 2 * t, l * 0.5, yaw, 2.9, 0.2,
+                              [0.45, 0.44, 0.42])
+
+    def dock(self, i, d):
+        """A loading dock: a platform `height` up (below what the planner and checker count as a
+        wall), reached up ramps at its ends along its own z."""
+        x, z = self.xz(d["at"])
+        yaw, (w, l), h, ramp = d.get("yaw", 0), d["size"], d.get("height", DOCK_HEIGHT), d.get("ramp", 3.0)
+        slope = math.atan2(h, ramp)
+        t = 0.3
+        parts = [obj("Platform", [0, h - 0.25, 0], scale=[w, 0.5, l],
+                     comps=[renderer("cube", "Concrete", [0.62, 0.6, 0.55]), box_collider()])]
+        for end, sign in (("RampSouth", -1), ("RampNorth", 1)):
+            if d.get("ramps", "both") not in ("both", "north" if sign > 0 else "south"):
+                continue
+            length = math.hypot(ramp, h)
+            # The ramp's top face runs from the ground at its far end up to the platform's edge.
+            mz = sign * (l / 2 + ramp / 2)
+            cy = h / 2 - (t / 2) * math.cos(slope)
+            cz = mz - sign * (t / 2) * math.sin(slope)
+            parts.append({"name": end, "position": r3([0, cy, cz]), "rotation": r3([math.degrees(slope) * sign, 0, 0]),
+                          "scale": r3([w, t, length]),
+                          "components": [renderer("cube", "Concrete", [0.86, 0.72, 0.2]), box_collider()]})
+        self.scenery.append(obj(f"Dock{i + 1}", [x, 0, z], yaw, children=parts))
+
     def solid(self, name, x0, x1, z0, z1, height, color, material="Concrete"):
         """Scenery the car bumps into without losing a life: walls, pillars, containers."""
         self.scenery.append(obj(name, [(x0 + x1) / 2, height / 2, (z0 + z1) / 2], scale=[x1 - x0, height, z1 - z0],
@@ -493,10 +558,14 @@ class Level:
         look = self.d.get("look", "lot")
         out = 3.0 + 0.9 + 0.4
         # Lamps along the long sides, every 24 m or so.
+        sx, sz = self.xz(self.d["start"][0:2])
         for side, x, yaw in (("w", x0 - out, 90), ("e", x1 + out, -90)):
             n = max(2, int((z1 - z0) // 24) + 1)
             for i in range(n):
-                self.prop("props/LampPost", [x, 0, z0 + (z1 - z0) * (i + 0.5) / n], yaw)
+                z = z0 + (z1 - z0) * (i + 0.5) / n
+                if abs(x - sx) < 16 and abs(z - sz) < 4:
+                    continue  # it would stand in the follow camera's view at the start
+                self.prop("props/LampPost", [x, 0, z], yaw)
         if look in ("lot", "night"):
             for i, (fx, fz) in enumerate(((-0.2, -1), (0.3, -1), (0.8, -1), (-1, 0.25), (-1, 0.7), (1, 0.15), (1, 0.6),
                                           (0.1, 1), (0.6, 1))):
@@ -536,13 +605,81 @@ class Level:
                                         comps=[renderer("cube", "Concrete", [0.9, 0.55, 0.1])]))
             self.scenery.append(obj("CraneBoom", [(x0 + x1) / 2, 18.5, z0 - 12], scale=[(x1 - x0) * 0.5, 1.2, 1.6],
                                     comps=[renderer("cube", "Concrete", [0.9, 0.55, 0.1])]))
-        if look == "night":
-            # Glowing lamp heads over the lot: a market lit after dark.
+        if look == "ferry":
+            self.ferry(x0, x1, z0 - 3.0 - 0.6)
+        if look == "depot":
+            self.sheds(x0, x1, z0, z1)
+        if look == "rooftop":
+            self.towers(x0, x1, z0, z1)
+        if look in ("night", "ferry"):
+            # Glowing lamp heads over the lot: lit after dark.
             for i, fx in enumerate((0.25, 0.5, 0.75)):
                 for j, fz in enumerate((0.3, 0.7)):
-                    self.scenery.append(obj(f"Lantern{i * 2 + j + 1}", [x0 + (x1 - x0) * fx, 6.5, z0 + (z1 - z0) * fz],
-                                            scale=[0.5, 0.5, 0.5],
-                                            comps=[renderer("sphere", "Glow", [1.0, 0.85, 0.5], [1.0, 0.75, 0.35], False)]))
+                    if look == "night":
+                        self.scenery.append(obj(f"Lantern{i * 2 + j + 1}", [x0 + (x1 - x0) * fx, 6.5, z0 + (z1 - z0) * fz],
+                                                scale=[0.5, 0.5, 0.5],
+                                                comps=[renderer("sphere", "Glow", [1.0, 0.85, 0.5], [1.0, 0.75, 0.35], False)]))
+                    else:
+                        x, z = x0 + (x1 - x0) * fx, z0 + (z1 - z0) * fz
+                        self.lit.box(f"lamp {i} {j}", x - 0.35, x + 0.35, z - 0.35, z + 0.35, 6.8, 0.4, [1.0, 0.82, 0.5])
+
+    def ferry(self, x0, x1, quay):
+        """A ferry moored along the quay: hull, decks, bridge and funnel, rows of lit windows."""
+        d, lit = self.decor, self.lit
+        s0, s1 = quay - 16.0, quay - 6.0
+        d.box("ferry hull", x0 + 4, x1 - 4, s0, s1, 4.0, 5.0, [0.1, 0.15, 0.32])
+        d.box("ferry waterline", x0 + 4, x1 - 4, s1 - 0.02, s1 + 0.02, 0.5, 0.5, [0.7, 0.12, 0.1])
+        d.box("ferry deck", x0 + 10, x1 - 14, s0 + 1, s1 - 1, 7.2, 3.2, [0.92, 0.92, 0.9])
+        d.box("ferry bridge", x1 - 30, x1 - 18, s0 + 1.5, s1 - 1.5, 9.6, 2.4, [0.95, 0.95, 0.93])
+        d.box("ferry funnel", x1 - 40, x1 - 36, s0 + 3, s1 - 3, 12.5, 5.3, [0.8, 0.2, 0.16])
+        for row, y in enumerate((4.9, 6.3)):
+            n = int((x1 - x0 - 26) // 3)
+            for i in range(n):
+                wx = x0 + 11 + i * 3
+                lit.box(f"ferry window {row} {i}", wx, wx + 1.8, s1 - 1.04, s1 - 0.96, y + 0.4, 0.8, [1.0, 0.86, 0.55])
+        lit.box("ferry bridge windows", x1 - 29, x1 - 19, s1 - 1.54, s1 - 1.46, 9.2, 0.7, [0.9, 0.95, 1.0])
+
+    def sheds(self, x0, x1, z0, z1):
+        """Sheds of corrugated sheet round the yard, roller doors shut, a chimney."""
+        d = self.decor
+        colours = [[0.55, 0.6, 0.62], [0.62, 0.5, 0.36], [0.46, 0.55, 0.48]]
+        n = max(2, int((x1 - x0) // 22))
+        for i in range(n):
+            a, b = x0 + (x1 - x0) * i / n + 1, x0 + (x1 - x0) * (i + 1) / n - 1
+            c = colours[i % 3]
+            d.box(f"shed {i}", a, b, z1 + 7, z1 + 22, 7.0, 7.0, c)
+            d.box(f"shed {i} roof", a - 0.3, b + 0.3, z1 + 6.7, z1 + 22.3, 7.4, 0.4, [0.35, 0.36, 0.38])
+            for j in range(2):
+                m = a + (b - a) * (j + 1) / 3
+                d.box(f"shed {i} door {j}", m - 2, m + 2, z1 + 6.9, z1 + 7.0, 4.5, 4.5, [0.78, 0.76, 0.7])
+        for side, x in (("west", x0 - 18), ("east", x1 + 18)):
+            d.box(f"shed {side}", x - 8, x + 8, z0 + 4, z1 - 4, 6.0, 6.0, colours[1 if side == "west" else 2])
+        d.box("chimney", x1 + 8, x1 + 10, z1 + 12, z1 + 14, 18.0, 18.0, [0.6, 0.35, 0.28])
+
+    def towers(self, x0, x1, z0, z1):
+        """Towers round the roof, their windows lit by the evening; plant on the roof beyond the parapet."""
+        d, lit = self.decor, self.lit
+        spots = [(x0 - 30, z0 + (z1 - z0) * 0.2, 14, 38), (x0 - 34, z1 - 4, 18, 52), (x0 + (x1 - x0) * 0.3, z1 + 34, 22, 46),
+                 (x1 - 6, z1 + 40, 16, 64), (x1 + 32, z0 + (z1 - z0) * 0.6, 16, 42), (x1 + 30, z0 - 12, 20, 30),
+                 (x0 + (x1 - x0) * 0.55, z0 - 36, 24, 56)]
+        for i, (cx, cz, w, h) in enumerate(spots):
+            c = [0.3 + 0.05 * (i % 3), 0.32 + 0.04 * (i % 2), 0.4]
+            d.box(f"tower {i}", cx - w / 2, cx + w / 2, cz - w / 2, cz + w / 2, h, h, c)
+            # Window bands on the face towards the lot.
+            facing_x = abs(cx - (x0 + x1) / 2) > abs(cz - (z0 + z1) / 2)
+            for k in range(int(h // 4) - 1):
+                y = 4 + k * 4
+                if facing_x:
+                    fx = cx + w / 2 + 0.05 if cx < x0 else cx - w / 2 - 0.05
+                    lit.box(f"tower {i} band {k}", fx - 0.05, fx + 0.05, cz - w / 2 + 1.5, cz + w / 2 - 1.5, y + 1.2, 1.2, [1.0, 0.8, 0.5])
+                else:
+                    fz = cz + w / 2 + 0.05 if cz < z0 else cz - w / 2 - 0.05
+                    lit.box(f"tower {i} band {k}", cx - w / 2 + 1.5, cx + w / 2 - 1.5, fz - 0.05, fz + 0.05, y + 1.2, 1.2, [1.0, 0.8, 0.5])
+        for i, fx in enumerate((0.2, 0.45, 0.8)):
+            x = x0 + (x1 - x0) * fx
+            d.box(f"plant {i}", x - 2, x + 2, z1 + 6, z1 + 9, 2.2, 2.2, [0.72, 0.72, 0.7])
+        d.box("water tank", x1 + 6, x1 + 10, z0 + 6, z0 + 10, 5.0, 5.0, [0.55, 0.42, 0.3])
+        d.box("lift housing", x0 - 12, x0 - 6, z0 + 4, z0 + 12, 4.0, 4.0, [0.78, 0.76, 0.72])
 
     def build_bays(self):
         """Bays from the row patterns and the explicit list, in parking order; the exit gate waits in
@@ -554,8 +691,11 @@ class Level:
                                        "size": (row.width, row.length), "reverse": b.get("reverse", False)}
             else:
                 x, z = self.xz(b["at"])
-                self.targets[i + 1] = {"centre": [x, 0, z], "yaw": b["yaw"], "size": tuple(b.get("size", (self.bay_w, self.bay_l))),
-                                       "reverse": b.get("reverse", False)}
+                size = tuple(b.get("size", GARAGE if b.get("garage") else (self.bay_w, self.bay_l)))
+                self.targets[b.get("number", i + 1)] = {"centre": [x, b.get("y", 0.0), z], "yaw": b["yaw"], "size": size,
+                                                        "reverse": b.get("reverse", False)}
+                if b.get("garage"):
+                    self.garage(f"Garage{b.get('number', i + 1)}", [x, 0, z], b["yaw"], size)
         numbers = sorted(self.targets)
         if numbers != list(range(1, len(numbers) + 1)):
             raise ValueError(f"Level{self.number:02d}: bays numbered {numbers}; expected 1 to {len(numbers)}")
@@ -625,6 +765,11 @@ class Level:
             self.paint.arrow(f"arrow {i}", x, z, a[2])
         bounds = self.enclosure()
         self.surroundings()
+        for i, dk in enumerate(d.get("docks", [])):
+            self.dock(i, dk)
+        for i, g in enumerate(d.get("lockups", [])):  # shut garages beside the open ones
+            x, z = self.xz(g["at"])
+            self.garage(f"Lockup{i + 1}", [x, 0, z], g.get("yaw", 0), tuple(g.get("size", GARAGE)), shut=True)
         bays = self.build_bays()
         name = f"Level{self.number:02d}"
         paint_model = f"lvl_{self.number:02d}_paint"
@@ -642,6 +787,12 @@ class Level:
         children.append(obj("CashSpawnPoints", [0, 0, 0],
                             children=[obj(f"Cash{i + 1}", [x, 0.6, z]) for i, (x, z) in enumerate(spawns)]))
         children.append(obj("Obstacles", [0, 0, 0], children=self.hurdles))
+        for part, paint, comp in (("decor", self.decor, lambda m: renderer(m, shadows=False)),
+                                  ("lit", self.lit, lambda m: renderer(m, "Glow", [1, 1, 1], [0.9, 0.75, 0.45], False))):
+            if paint.parts:
+                model = f"lvl_{self.number:02d}_{part}"
+                paint.write(os.path.join(root, "models", model + ".json"))
+                self.scenery.append(obj("Decor" if part == "decor" else "Lights", comps=[comp("model:" + model)]))
         children.append(obj("Scenery", [0, 0, 0], children=self.scenery))
         if "sky" in self.look:
             children.append(obj("Sky", comps=[{"type": "LevelSky", **self.look["sky"]}]))

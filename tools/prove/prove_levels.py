@@ -164,7 +164,7 @@ def prove(a, pairs):
     proved = [r for r in rows if r["completed"] and r["crashes"] == 0]
     # The curve: par time (median over the cars) and reverse moves a level.
     levels = sorted({r["level"] for r in rows})
-    stale = []
+    stale, medians = [], {}
     if len(levels) > 1 or a.check_par:
         print("\nlevel  median s  par s  reverse moves (medians over cars)")
         for l in levels:
@@ -173,6 +173,8 @@ def prove(a, pairs):
                 continue
             median = statistics.median(r["time"] for r in done)
             par = par_of(a.content, l)
+            if par != round(median):
+                medians[l] = round(median)
             off = "" if par is None else f"{(par - median) / median:+.0%}"
             print(f"{l:>5} {median:>8.1f} {par if par is not None else '-':>6} {statistics.median(r['reverse'] for r in done):>5.1f}"
                   f"  {off}")
@@ -180,8 +182,8 @@ def prove(a, pairs):
                 stale.append((l, median, f"par stale: level {l} par {par} s, median {median:.1f} s; set its \"par\" in "
                                          f"tools/levelgen/levels/Level{l:02d}.json to about {round(median)} (--write-par)"))
     print(f"proved: {len(proved)} of {len(rows)}")
-    if a.write_par and stale:
-        write_pars({l: round(median) for l, median, _ in stale})
+    if a.write_par and medians:
+        write_pars(medians)
         stale = []
     if a.check_par:
         for _, _, line in stale:
@@ -229,7 +231,7 @@ def main():
     p.add_argument("--check-par", action="store_true",
                    help=f"also fail when a level's par is more than {PAR_TOLERANCE:.0%} from its median time")
     p.add_argument("--write-par", action="store_true",
-                   help="set each stale par in the level definitions to the median time and regenerate those levels")
+                   help="set each level's par in its definition to the median time and write those levels afresh")
     p.add_argument("--perturb", action="store_true", help="start each pair from many states a player leaves")
     p.add_argument("--starts", type=int, default=27, help="with --perturb: starts a pair")
     p.add_argument("--start", default="", help="with --perturb: only the start LEVEL:CAR:INDEX")
