@@ -84,11 +84,11 @@ measure BodyShop_shadows_on BodyShop 0
 warm=() cold=() slowStart=()
 for run in 1 2 3 4 5; do
   dir="$(store 1)"
-  warm+=("$("${game[@]}" --frames 1 --data-dir "$dir" 2>&1 | startOf)")
+  warm+=("$("${game[@]}" --frames 1 --stats --data-dir "$dir" 2>&1 | startOf)")
   dir="$(store 1)" cache="$(mktemp -d -p "$work")"
-  cold+=("$(MESA_SHADER_CACHE_DIR="$cache" "${game[@]}" --frames 1 --data-dir "$dir" 2>&1 | startOf)")
+  cold+=("$(MESA_SHADER_CACHE_DIR="$cache" "${game[@]}" --frames 1 --stats --data-dir "$dir" 2>&1 | startOf)")
   dir="$(store 1)"
-  if $twoCores; then slowStart+=("$(two "${game[@]}" --frames 1 --data-dir "$dir" 2>&1 | startOf)"); fi
+  if $twoCores; then slowStart+=("$(two "${game[@]}" --frames 1 --stats --data-dir "$dir" 2>&1 | startOf)"); fi
 done
 echo "start_to_first_frame: $(printf '%s\n' "${warm[@]}" | median) ms (warm shader cache)"
 echo "start_to_first_frame_empty_shader_cache: $(printf '%s\n' "${cold[@]}" | median) ms"
@@ -105,7 +105,7 @@ if [ ${#windowed[@]} -gt 0 ]; then
   starts=() menuPeaks=() playPeaks=() floors=()
   for run in 1 2 3 4 5; do
     dir="$(store 1)"
-    starts+=("$("${windowed[@]}" "$build/carpark" --frames 1 --data-dir "$dir" 2>&1 | startOf)")
+    starts+=("$("${windowed[@]}" "$build/carpark" --frames 1 --stats --data-dir "$dir" 2>&1 | startOf)")
     floors+=("$("${windowed[@]}" "$build/bench/floor/bench_floor" --window | peakOf)")
   done
   for run in 1 2 3; do

@@ -28,7 +28,7 @@ void RewardVideo::subscribe(platform::AdNotice<Args...>& notice, const char* nam
 void RewardVideo::start() {
   auto* network = platform::kovra();
   if (!network) {
-    engine::log::info("RewardVideo on '" + gameObject().path() + "': no first ad network in this run");
+    engine::log::warning("RewardVideo on '" + gameObject().path() + "': no first ad network in this run");
     return;
   }
   rewardBasedVideo = &network->rewardBasedVideo();

@@ -1,8 +1,15 @@
 // The kept log stays bounded: a line repeated every step is counted, not kept, and the oldest
-// lines go when there are very many.
+// lines go when there are very many. Every line reaches the log file, which stays bounded too;
+// the terminal shows warnings and errors, and traces only when verbose.
 #include "engine/core/Log.hpp"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "support/TempDir.hpp"
 
 namespace engine {
 namespace {
@@ -27,6 +34,53 @@ TEST(Log, KeepsAtMostItsLimitOfLinesAndTheNewest) {
   EXPECT_LE(log::lines().size(), log::keptLines);
   EXPECT_EQ(log::lines().back(), "line " + std::to_string(log::keptLines * 2 + 6));
   EXPECT_TRUE(log::contains("line " + std::to_string(log::keptLines * 2)));
+}
+
+std::string fileText(const std::string& path) {
+  std::ifstream in(path);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+TEST(Log, EveryLineGoesToTheFileAndTheTerminalShowsWarningsAndErrors) {
+  testing_support::TempDir data;
+  const std::string path = data.file(log::fileName);
+  log::writeTo(path);
+  for (const bool verbose : {false, true}) {
+    log::setVerbose(verbose);
+    testing::internal::CaptureStderr();
+    log::info("Prog:: Start:MainMenu");
+    log::warning("audio: no sound device; running silent");
+    log::error("scene 'Nowhere' is not in the build order");
+    const std::string terminal = testing::internal::GetCapturedStderr();
+    const std::string shown = verbose ? "Prog:: Start:MainMenu\n" : "";
+    EXPECT_EQ(terminal, shown + "warning: audio: no sound device; running silent\nerror: scene 'Nowhere' is not in the build order\n")
+        << "verbose " << verbose;
+  }
+  log::setVerbose(false);
+  log::writeTo("");
+  log::info("after the file is closed");
+  EXPECT_EQ(fileText(path), std::string("Prog:: Start:MainMenu\nwarning: audio: no sound device; running silent\n") +
+                                "error: scene 'Nowhere' is not in the build order\n" + "Prog:: Start:MainMenu\n" +
+                                "warning: audio: no sound device; running silent\n" +
+                                "error: scene 'Nowhere' is not in the build order\n");
+  EXPECT_TRUE(log::contains("after the file is closed")) << "kept all the same, for expect-log";
+}
+
+TEST(Log, TheFileKeepsUnderItsLimitWithOneOlderCopy) {
+  testing_support::TempDir data;
+  const std::string path = data.file(log::fileName);
+  log::writeTo(path);
+  log::setEcho(false);
+  const std::string value(100, 'v');
+  for (int i = 0; i < 25000; ++i) log::info("ads: first network request " + std::to_string(i) + " " + value);  // about 2.7 MB
+  log::setEcho(true);
+  log::writeTo("");
+  EXPECT_LT(std::filesystem::file_size(path), 1u << 20);
+  EXPECT_LT(std::filesystem::file_size(path + ".1"), 1u << 20);
+  EXPECT_GT(std::filesystem::file_size(path + ".1"), 1u << 19);
+  EXPECT_NE(fileText(path).find("request 24999 "), std::string::npos) << "the newest line is in the file";
 }
 
 }  // namespace

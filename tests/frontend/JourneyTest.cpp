@@ -9,6 +9,7 @@
 
 #include "engine/store/ProgressStore.hpp"
 #include "game/GameRun.hpp"
+#include "support/GameLog.hpp"
 #include "support/TempDir.hpp"
 
 using testing_support::runGame;
@@ -81,7 +82,7 @@ TEST(FrontEndJourney, CoinsBuyACarAndAColourThatStayOwnedAndTheColourDrives) {
   }
   auto next = runGame("journey_next_run.txt", data.str(), smallWindow, shots.str());
   EXPECT_EQ(next.exitCode, 0) << next.output;
-  EXPECT_NE(next.output.find("MainMenu: the player leaves the game"), std::string::npos) << next.output;
+  EXPECT_NE(testing_support::gameLog(data).find("MainMenu: the player leaves the game"), std::string::npos) << next.output;
   EXPECT_EQ(next.output.find("expect-scene nowhere"), std::string::npos) << "the run ended at the quit";
   auto store = engine::ProgressStore::open(data.str());
   EXPECT_EQ(store->getInt("HighScore"), 100) << "browsing and backing out spend nothing";

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "support/GameLog.hpp"
 #include "support/RunCommand.hpp"
 #include "support/TempDir.hpp"
 
@@ -19,10 +20,10 @@ TEST(ProcessEnd, SigtermAndSigintCloseTheStoreAndSaySo) {
     TempDir data;
     // Sent once the game runs its frames, so that it is the game's handler that answers.
     const auto run = runCommand("out='" + data.file("out.txt") + "'; '" + game + "' --headless --frames 1000000 --data-dir '" +
-                                data.str() + "' >\"$out\" 2>&1 & pid=$!; for i in $(seq 300); do grep -q 'first frame' \"$out\" && break; "
+                                data.str() + "' >\"$out\" 2>&1 & pid=$!; for i in $(seq 300); do grep -qs 'first frame' '" + data.file(engine::log::fileName) + "' && break; "
                                 "sleep 0.1; done; sleep 0.5; kill -" + signal + " $pid; wait $pid; code=$?; cat \"$out\"; exit $code");
     EXPECT_EQ(run.exitCode, signal == "TERM" ? 143 : 130) << run.output;
-    EXPECT_NE(run.output.find("stopped by SIG" + signal + "; the store is closed"), std::string::npos) << run.output;
+    EXPECT_NE(testing_support::gameLog(data).find("stopped by SIG" + signal + "; the store is closed"), std::string::npos) << run.output;
     EXPECT_TRUE(std::filesystem::exists(data.file("progress.db")));
     // A store closed by its last connection leaves no write-ahead log behind.
     EXPECT_FALSE(std::filesystem::exists(data.file("progress.db-wal"))) << signal;

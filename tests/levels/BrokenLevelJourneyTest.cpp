@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "levels/GameContent.hpp"
+#include "support/GameLog.hpp"
 #include "support/RunCommand.hpp"
 #include "support/TempDir.hpp"
 
@@ -47,5 +48,5 @@ TEST(BrokenLevelJourney, ThePlayerIsToldAndGoesBackToLevelSelectionWithProgressK
       std::string(CARPARK_BUILD_DIR) + "/carpark --no-draw --seed 1 --content '" + content.str() + "' --data-dir '" +
       data.str() + "' --script '" + CARPARK_SOURCE_DIR + "/tests/scripts/broken_level.txt'");
   EXPECT_EQ(run.exitCode, 0) << run.output;
-  EXPECT_NE(run.output.find("drawing is off in this run: --no-draw"), std::string::npos) << run.output;
+  EXPECT_NE(testing_support::gameLog(data).find("drawing is off in this run: --no-draw"), std::string::npos) << run.output;
 }

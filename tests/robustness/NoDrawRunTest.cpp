@@ -2,8 +2,10 @@
 // picture is refused at its first such line before anything runs.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
+#include "support/GameLog.hpp"
 #include "support/RunCommand.hpp"
 #include "support/TempDir.hpp"
 
@@ -26,11 +28,14 @@ TEST(NoDrawRun, PlaysWithoutAContextAndRefusesAScriptThatLooksAtPictures) {
   };
   for (const Case& c : cases) {
     data.write("pictures.txt", c.script);
+    std::filesystem::remove(data.file(engine::log::fileName));  // each run's own lines
     const auto run = testing_support::runCommand(game + "--script '" + data.file("pictures.txt") + "'");
+    const std::string log = testing_support::gameLog(data);
     EXPECT_EQ(run.exitCode, c.exitCode) << c.script << run.output;
-    EXPECT_NE(run.output.find(c.line), std::string::npos) << c.script << run.output;
+    EXPECT_NE(log.find(c.line), std::string::npos) << c.script << log;
     if (c.exitCode != 0) {
-      EXPECT_EQ(run.output.find("Prog:: Start"), std::string::npos) << "the run went on: " << run.output;
+      EXPECT_NE(run.output.find(c.line), std::string::npos) << "a refusal is an error, shown: " << run.output;
+      EXPECT_EQ(log.find("Prog:: Start"), std::string::npos) << "the run went on: " << log;
     }
   }
 }

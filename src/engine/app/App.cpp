@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdio>
 
 #include <algorithm>
 #include <chrono>
@@ -135,7 +136,7 @@ std::unique_ptr<gfx::GraphicsContext> openContext(bool headless, int width, int 
   if (context) {
     log::info("drawing with " + context->rendererName() + " through " + context->backendName());
   } else if (headless) {
-    log::info("drawing is off in this run: " + error);
+    log::warning("drawing is off in this run: " + error);
   } else {
     log::error("no window could be opened: " + error + " (try --headless)");
     fatal = true;
@@ -191,7 +192,7 @@ void registerEngineTypes(Runtime& runtime) {
 
 std::string usage() {
   return "usage: carpark [--headless] [--no-draw] [--frames N] [--time-limit SECONDS] [--script FILE] [--seed N]\n"
-         "               [--data-dir DIR] [--content DIR] [--scene NAME] [--size WxH] [--stats]";
+         "               [--data-dir DIR] [--content DIR] [--scene NAME] [--size WxH] [--stats] [--verbose]";
 }
 
 bool parseArguments(const std::vector<std::string>& args, AppOptions& options, std::string& error) {
@@ -254,6 +255,8 @@ bool parseArguments(const std::vector<std::string>& args, AppOptions& options, s
       options.sizeGiven = true;
     } else if (a == "--stats") {
       options.stats = true;
+    } else if (a == "--verbose") {
+      options.verbose = true;
     } else {
       error = "unknown argument '" + a + "'";
       return false;
@@ -266,6 +269,10 @@ int runApp(const AppOptions& options, const GameHooks& hooks) {
   const auto processStart = processStartTime();
   const std::string dataDir = options.dataDir.empty() ? defaultSavesFolder() : options.dataDir;
   const std::string contentDir = options.contentDir.empty() ? defaultContentDir() : options.contentDir;
+  log::setVerbose(options.verbose);
+  std::error_code noFolder;  // then the store says what is wrong with it
+  std::filesystem::create_directories(dataDir, noFolder);
+  log::writeTo(dataDir + "/" + log::fileName);
   if (options.headless) {
     setUrlOpener([](const std::string&) {});  // the log line records it; no browser headless
   }
@@ -352,6 +359,11 @@ int runApp(const AppOptions& options, const GameHooks& hooks) {
   auto last = std::chrono::steady_clock::now();
   bool drawn = false;
   long frame = -1;
+  // The figures --stats asks for are printed, besides being logged as every trace is.
+  auto stat = [&](const std::string& line) {
+    log::info(line);
+    if (options.stats) std::printf("%s\n", line.c_str());
+  };
   // One pass of the loop a displayed frame; false once the run is over.
   auto step = [&]() -> bool {
     if (exitCode != 0) return false;
@@ -416,7 +428,7 @@ int runApp(const AppOptions& options, const GameHooks& hooks) {
     if ((options.stats || frame == 0) && drawn) graphics.context()->finish();
     const auto frameEnd = std::chrono::steady_clock::now();
     if (frame == 0 && drawn) {
-      log::info("first frame drawn " + std::to_string(std::chrono::duration<double, std::milli>(frameEnd - processStart).count()) +
+      stat("first frame drawn " + std::to_string(std::chrono::duration<double, std::milli>(frameEnd - processStart).count()) +
                 " ms after start");
     }
     if (options.stats) frameMs.push_back(std::chrono::duration<double, std::milli>(frameEnd - frameStart).count());
@@ -425,8 +437,8 @@ int runApp(const AppOptions& options, const GameHooks& hooks) {
   auto finish = [&]() -> int {
     if (options.stats && !frameMs.empty()) {
       std::sort(frameMs.begin(), frameMs.end());
-      log::info("frames " + std::to_string(frameMs.size()) + ", median frame " + std::to_string(frameMs[frameMs.size() / 2]) + " ms");
-      log::info("peak memory " + std::to_string(peakMemoryMb()) + " MB");
+      stat("frames " + std::to_string(frameMs.size()) + ", median frame " + std::to_string(frameMs[frameMs.size() / 2]) + " ms");
+      stat("peak memory " + std::to_string(peakMemoryMb()) + " MB");
     }
     if (script) {
       std::string failure = !scriptError.empty() ? scriptError : script->failure();

@@ -43,7 +43,7 @@ void Audio::openDevice() {
   if (opening_.valid() || device_) return;
   // Opening can take 100 ms on a machine without sound: the first frames need not wait for it.
   opening_ = inBackground([] {
-    auto device = std::make_shared<audio::AudioDevice>([](const std::string& line) { log::info(line); });
+    auto device = std::make_shared<audio::AudioDevice>([](const std::string& line) { log::warning(line); });
     return device->open() ? device : nullptr;
   });
 }
