@@ -102,8 +102,9 @@ class GamePlay : public DisplaySettings {
   bool levelDecided() const;
   // The outcome panels, opened by the player car and the parking points once their delay is over.
   void openLevelComplete();
-  // The failure panel says why (`reason`, in its text "FailReason") for a moment before any ad.
-  void openLevelFailed(const std::string& reason);
+  // The failure panel says why (`reason`, in its text "FailReason") for a moment before any ad;
+  // the parking points' own failure panel asks for none.
+  void openLevelFailed(const std::string& reason, bool withInterstitial = true);
   // The interstitial of a failure, once the reason has been read or when the player leaves the panel.
   void FailedPanelAd();
   void playSound(const std::string& objectName);

@@ -68,7 +68,7 @@ void GamePlay::openLevelComplete() {
   if (AdsManager* ads = AdsManager::instance.get()) ads->ShowInterstitial();
 }
 
-void GamePlay::openLevelFailed(const std::string& reason) {
+void GamePlay::openLevelFailed(const std::string& reason, bool withInterstitial) {
   drivenCar_->requireComponent<vehicle::CarController>().canControl = false;
   PausePanel->setActive(false);
   paused_ = false;
@@ -76,8 +76,10 @@ void GamePlay::openLevelFailed(const std::string& reason) {
   GameOver->setActive(true);
   setInt(progress::LastLevel, getInt(progress::CurrentLevel) + 1);
   if (auto* score = gameObject().getComponent<scoring::RunScore>()) score->levelFailed();
-  failedAdPending_ = true;
-  invoke("FailedPanelAd", failedAdDelay);
+  if (withInterstitial) {
+    failedAdPending_ = true;
+    invoke("FailedPanelAd", failedAdDelay);
+  }
   AdsManager::LogProgressionEvent(platform::ProgressionStatus::Fail, "Ostrelio", "Level0" + std::to_string(CurrentLevel));
 }
 

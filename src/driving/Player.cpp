@@ -241,6 +241,24 @@ void Player::setPaused(bool paused) {
   }
 }
 
+void Player::GameCompleteWithParking() {
+  if (ppichoo) return;
+  GamePlay& gp = GamePlay::GP.require();
+  // Decided through the parking points already, it would pay the level twice.
+  if (!GameOver && !gp.levelDecided()) {
+    GameComplete = true;
+    engine::log::info("GameComple");
+    holdCar();
+    gp.playSound("FinishSound");
+    invoke("GameCompletePanel", 3.0f);
+    gp.setWarningBeep(false);
+    ppichoo = true;
+  }
+  if (parking* bays = parking::instance.get()) bays->emptyGauge();
+}
+
+void Player::Restart() { runtime().loadScene(runtime().sceneIndex()); }
+
 void Player::GameCompletePanel() { GamePlay::GP->openLevelComplete(); }
 
 void Player::GameOverPanel() { GamePlay::GP->openLevelFailed(failReason_); }
@@ -267,5 +285,7 @@ void Player::describe(engine::TypeRegistry& types) {
       .handler("GameCompletePanel", &Player::GameCompletePanel)
       .handler("GameOverPanel", &Player::GameOverPanel)
       .handler("DriveFarword", &Player::DriveFarword)
+      .handler("GameCompleteWithParking", &Player::GameCompleteWithParking)
+      .handler("Restart", &Player::Restart)
       .handler("RemovePassedCheckpoint", &Player::RemovePassedCheckpoint);
 }

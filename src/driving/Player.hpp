@@ -41,6 +41,10 @@ class Player : public engine::Component {
   void GameCompletePanel();
   void GameOverPanel();
   void DriveFarword();
+  // Offered to bindings on the scene; nothing of the game calls them. Completes the level as the
+  // last bay does, freezing the car; and the loaded scene again by its build index.
+  void GameCompleteWithParking();
+  void Restart();
   void RemovePassedCheckpoint();
 
   // While paused the car is held with its control off; resuming gives control back only to a car

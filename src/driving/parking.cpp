@@ -148,6 +148,10 @@ void parking::GameCompleteWithParking() {
 
 void parking::GameCompletePanel() { GamePlay::GP->openLevelComplete(); }
 
+void parking::GameOverPanel() { GamePlay::GP.require().openLevelFailed("Level failed", false); }
+
+void parking::Restart() { runtime().loadScene(runtime().sceneIndex()); }
+
 void parking::stopForFailure() {
   GameOver = true;
   halted = true;
@@ -161,5 +165,7 @@ void parking::describe(engine::TypeRegistry& types) {
       .handler("NextParking", &parking::NextParking)
       .handler("NextParkingOn", &parking::NextParkingOn)
       .handler("GameCompleteWithParking", &parking::GameCompleteWithParking)
-      .handler("GameCompletePanel", &parking::GameCompletePanel);
+      .handler("GameCompletePanel", &parking::GameCompletePanel)
+      .handler("GameOverPanel", &parking::GameOverPanel)
+      .handler("Restart", &parking::Restart);
 }

@@ -42,6 +42,11 @@ class parking : public engine::Component {
   void NextParkingOn();
   void GameCompleteWithParking();
   void GameCompletePanel();
+  // Offered to bindings on the scene; nothing of the game calls them. The level-failed panel
+  // (without an interstitial), and the loaded scene again by its build index.
+  void GameOverPanel();
+  void Restart();
+  void emptyGauge();
   // The level is lost: the gauge empties and stays halted, the markers no longer count.
   void stopForFailure();
 
@@ -50,7 +55,6 @@ class parking : public engine::Component {
  private:
   void touch(engine::GameObject& marker);
   bool onSensor() const;
-  void emptyGauge();
   bool standsWrongWayRound(const engine::GameObject& bay) const;
   void showWrongWay(engine::GameObject* bay);
   bool p1 = false, p2 = false, p3 = false, p4 = false;

@@ -79,3 +79,9 @@ TEST(DrivingJourneys, WaitSceneAfterTheDrivingSceneReloadsItselfWaitsForTheNewCo
   const Journey r = play("reload_driving_scene.txt", data);
   EXPECT_EQ(r.run.exitCode, 0) << r.run.output;
 }
+
+TEST(DrivingJourneys, TheHandlersOfferedToSceneBindingsFailCompleteAndRestartTheLevel) {
+  testing_support::TempDir data;
+  const Journey r = play("scene_binding_handlers.txt", data);
+  EXPECT_EQ(r.run.exitCode, 0) << r.run.output;
+}
