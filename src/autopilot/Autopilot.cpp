@@ -69,7 +69,11 @@ void Autopilot::restart() {
 
 void Autopilot::onEnable() {
   restart();
-  if (auto* car = gameObject().getComponent<vehicle::CarController>()) car->AIControlled = true;
+  if (auto* car = gameObject().getComponent<vehicle::CarController>()) {
+    // The car may step before this component does: it brakes from its very first step.
+    hold(*car);
+    car->AIControlled = true;
+  }
   engine::log::info("autopilot: on");
 }
 
@@ -84,6 +88,8 @@ void Autopilot::onDisable() {
 void Autopilot::hold(vehicle::CarController& car) {
   vehicle::DriveInput in;
   in.brake = 1.0f;
+  // The wheels stay as they stand: a car taken over in a turn stops on the line it was on.
+  in.steer = car.steeringAngle() / std::max(car.steerLimit(), 1.0f);
   car.setAIInput(in);
 }
 

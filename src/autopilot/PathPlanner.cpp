@@ -25,6 +25,7 @@ constexpr float reversePenalty = 1.5f; // a metre in reverse costs this much
 constexpr float switchPenalty = 3.0f;  // stopping to change gear
 constexpr float steerPenalty = 0.05f;
 constexpr MoveCosts moveCosts{step, reversePenalty, switchPenalty, steerPenalty};
+constexpr float pullClear = 2.0f;      // metres from a tight start before margin is won back
 constexpr float guideWeight = 1.8f;    // above 1: a little longer paths, found far sooner
 constexpr float infinite = std::numeric_limits<float>::max();
 
@@ -199,10 +200,11 @@ bool PathPlanner::clear(const Pose& centre, const glm::vec2& forward, const Pose
   r.halfWidth = car_.halfWidth;
   float m = std::min(marginNear(centre, goal), marginNear(centre, start_));
   if (startRoom_ < m) {
-    // Leaving a tight start: no more room asked than it has, and more with each metre away.
+    // Leaving a tight start: no more room asked than it has while it pulls clear (the corners
+    // swing out in a turn), and more with each metre beyond.
     const float away = glm::length(centre.point() - start_.point());
     if (startRoom_ < 0.0f && away < 0.5f) return true;
-    m = std::min(m, std::max(startRoom_, 0.0f) + roomGrowth * away);
+    m = std::min(m, std::max(startRoom_, 0.0f) + roomGrowth * std::max(away - pullClear, 0.0f));
   }
   return !map_.blocked(r, m);
 }

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <filesystem>
 
+#include <glm/geometric.hpp>
+
 #include "GameRuntime.hpp"
 #include "autopilot/LevelMap.hpp"
 #include "autopilot/LevelRoute.hpp"
@@ -83,4 +85,41 @@ TEST(Planner, ReachesAnOpenBayAndNamesTheBayItCannotReach) {
   const Plan q = planner.plan({0.0f, -10.0f, 0.0f}, Goal{{10.0f, 10.0f, 0.0f}, false, true, "Bay2"});
   EXPECT_FALSE(q.found);
   EXPECT_EQ(q.reason.rfind("no path to Bay2: blocked at ", 0), 0u) << q.reason;
+}
+
+// A car stopped by a player beside a parked car, with less room than the margins ask, still gets
+// a path out: it may pull clear as tight as it stands and must win the margin back as it goes.
+TEST(Planner, LeavesATightStartWithTheRoomItHas) {
+  CarShape car;
+  for (const float room : {0.1f, 0.02f}) {
+    SCOPED_TRACE(room);
+    Obstacle parked;
+    parked.rect.centre = {car.halfWidth + room + 0.9f, -10.0f};
+    parked.rect.halfLength = 2.1f;
+    parked.rect.halfWidth = 0.9f;
+    parked.path = "ParkedCar";
+    parked.costsLife = true;
+    Obstacle wall;
+    wall.rect.centre = {0.0f, -30.0f};
+    wall.rect.halfLength = 0.3f;
+    wall.rect.halfWidth = 20.0f;
+    wall.path = "South";
+    LevelMap map({parked, wall});
+    PathPlanner planner(map, car);
+    const Plan p = planner.plan({0.0f, -10.0f, 0.0f}, Goal{{-8.0f, 8.0f, 0.0f}, false, true, "Bay1"});
+    ASSERT_TRUE(p.found) << p.reason;
+    // Never nearer the parked car than it started (or the 0.06 m lined up with the start that
+    // any start has), beyond the first half metre.
+    for (const Segment& s : p.segments) {
+      for (const Pose& pose : s.poses) {
+        Rect r;
+        r.centre = pose.point();
+        r.along = pose.forward();
+        r.halfLength = car.halfLength;
+        r.halfWidth = car.halfWidth;
+        if (glm::length(pose.point() - glm::vec2(0.0f, -10.0f)) <= 0.5f) continue;
+        EXPECT_FALSE(map.blocked(r, std::min(room, 0.06f) * 0.9f)) << pose.x << ", " << pose.z;
+      }
+    }
+  }
 }

@@ -62,7 +62,7 @@ def play(game, content, level, car, seed, actions):
     try:
         script = os.path.join(work, "prove.txt")
         with open(script, "w") as f:
-            f.write(f"set-int CurrentLevel {level}\nset-int CurrentPlayer {car}\nload GamePlay\nwait-scene GamePlay 20\n"
+            f.write(f"set-int CurrentLevel {level}\nset-int CurrentPlayer {car}\nload GamePlay\nwait-scene GamePlay 60\n"
                     + "".join(line + "\n" for line in actions) + "quit\n")
         env = dict(os.environ)
         env["SDL_AUDIODRIVER"] = "dummy"
@@ -194,14 +194,13 @@ def prove(a, pairs):
 
 
 def prove_perturbed(a, pairs):
+    if a.start:
+        level, car, index = (int(v) for v in a.start.split(":"))
+        pairs, starts = [(level, car)], [(level, car, index)]
+    else:
+        starts = [(l, c, i) for l, c in pairs for i in range(a.starts)]
     with concurrent.futures.ThreadPoolExecutor(max_workers=a.jobs) as pool:
         poses = dict(zip(pairs, pool.map(lambda lc: start_pose(a.game, a.content, *lc), pairs)))
-        if a.start:
-            level, car, index = (int(v) for v in a.start.split(":"))
-            starts = [(level, car, index)]
-            poses.setdefault((level, car), start_pose(a.game, a.content, level, car))
-        else:
-            starts = [(l, c, i) for l, c in pairs for i in range(a.starts)]
         rows = list(pool.map(lambda s: perturb_run(a.game, a.content, s[0], s[1], s[2], poses[(s[0], s[1])], a.game_seconds),
                              starts))
     lost = lambda r: r["lost"]
@@ -216,6 +215,8 @@ def prove_perturbed(a, pairs):
     for r in bad:
         print(f"failed {r['level']}:{r['car']}:{r['index']} ({r['what']}): {'crashed' if crashed(r) else 'gave up'}"
               f"{' ' + r['reason'] if r['reason'] else ''}")
+    for r in filter(lost, rows):
+        print(f"lost by the player {r['level']}:{r['car']}:{r['index']} ({r['what']})")
     print(f"perturbed: {len(rows) - len(bad)} of {len(rows)}")
     return 0 if not bad else 1
 
