@@ -7,6 +7,7 @@
 #include "driving/Burst.hpp"
 #include "driving/CameraShake.hpp"
 #include "driving/CashPickup.hpp"
+#include "driving/Demonstration.hpp"
 #include "driving/GamePlay.hpp"
 #include "driving/Obstacle.hpp"
 #include "driving/Player.hpp"
@@ -59,6 +60,7 @@ void registerGameTypes(engine::Runtime& runtime) {
   parking::describe(types);
   Player::describe(types);
   Obstacle::describe(types);
+  Demonstration::describe(types);
   pickupspawner::describe(types);
   CashPickup::describe(types);
   CameraShake::describe(types);

@@ -1,5 +1,7 @@
 #include "driving/GamePlay.hpp"
 
+#include "driving/Demonstration.hpp"
+
 #include "engine/core/Log.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/graphics/Camera.hpp"
@@ -99,7 +101,7 @@ void GamePlay::start() {
   } else {
     shadowsON_Btn();
   }
-  AdsManager::LogProgressionEvent(platform::ProgressionStatus::Start, "Ostrelio", "GamePlay");
+  if (!Demonstration::running()) AdsManager::LogProgressionEvent(platform::ProgressionStatus::Start, "Ostrelio", "GamePlay");
 }
 
 void GamePlay::showLayout(int pattern) {
@@ -171,6 +173,10 @@ void GamePlay::showCameraInUse() {
   const bool follow = chase && chase->enabled();
   CamToggle->child(0).setActive(follow);
   camindex = follow ? 1 : 0;
+}
+
+void GamePlay::useFollowCamera() {
+  if (camindex == 0) CameraToggle();
 }
 
 void GamePlay::CameraToggle() {

@@ -97,6 +97,10 @@ class GamePlay : public DisplaySettings {
   void RewardeResult();
   void RewardeResultCash();
   void VideoAdNotAvailable();
+  // "Show me": the level again from its start, driven by the autopilot as a demonstration.
+  void ShowMe();
+  void useFollowCamera();
+  void hideDrivingControls() { showLayout(-1); }
   bool paused() const { return paused_; }
   // Completed or failed, through the player car or the last bay: nothing may decide it again.
   bool levelDecided() const;

@@ -3,6 +3,7 @@
 // manager's slot and the progress store.
 #include "driving/GamePlay.hpp"
 
+#include "driving/Demonstration.hpp"
 #include "driving/Player.hpp"
 #include "driving/parking.hpp"
 #include "engine/sound/AudioSource.hpp"
@@ -27,7 +28,7 @@ void GamePlay::update() {
   const unsigned releases = engine::Input::current().releases();
   const bool focusLost = releases != releasesSeen_;
   releasesSeen_ = releases;
-  if (focusLost && !paused_ && !GameComplete->activeSelf() && !GameOver->activeSelf()) PauseBtn();
+  if (focusLost && !paused_ && !GameComplete->activeSelf() && !GameOver->activeSelf() && !Demonstration::running()) PauseBtn();
 }
 
 void GamePlay::setPaused(bool paused) {
@@ -58,6 +59,7 @@ void GamePlay::playSound(const std::string& objectName) {
 void GamePlay::setWarningBeep(bool on) { runtime().require("sensor").requireComponent<engine::AudioSource>().setEnabled(on); }
 
 void GamePlay::openLevelComplete() {
+  if (Demonstration::running()) return Demonstration::instance->End();  // shown, not won
   drivenCar_->requireComponent<vehicle::CarController>().canControl = false;
   PausePanel->setActive(false);  // the outcome replaces a pause that was open when it fell due
   paused_ = false;
@@ -69,10 +71,13 @@ void GamePlay::openLevelComplete() {
 }
 
 void GamePlay::openLevelFailed(const std::string& reason, bool withInterstitial) {
+  if (Demonstration::running()) return Demonstration::instance->End();
   drivenCar_->requireComponent<vehicle::CarController>().canControl = false;
   PausePanel->setActive(false);
   paused_ = false;
   GameOver->requireChild("Card").requireChild("FailReason").requireComponent<engine::Text>().text = reason;
+  setInt(progress::failed(CurrentLevel), 1);
+  GameOver->requireChild("Card").requireChild("ShowMe").setActive(true);
   GameOver->setActive(true);
   setInt(progress::LastLevel, getInt(progress::CurrentLevel) + 1);
   if (auto* score = gameObject().getComponent<scoring::RunScore>()) score->levelFailed();
@@ -90,6 +95,8 @@ void GamePlay::FailedPanelAd() {
 }
 
 void GamePlay::PauseBtn() {
+  // Offered to a player who has lost this level before.
+  PausePanel->requireChild("Card").requireChild("ShowMe").setActive(getInt(progress::failed(CurrentLevel)) == 1);
   PausePanel->setActive(true);
   setPaused(true);
   if (AdsManager* ads = AdsManager::instance.get()) ads->ShowInterstitial();
@@ -106,6 +113,11 @@ void GamePlay::Restartbtn() {
   FailedPanelAd();
   runtime().loadScene(runtime().sceneIndex());
   setInt(progress::CurrentLevel, getInt(progress::RestartLevel));
+}
+
+void GamePlay::ShowMe() {
+  Demonstration::request();
+  Restartbtn();
 }
 
 void GamePlay::Levelsbtn() {
@@ -194,5 +206,6 @@ void GamePlay::describeOutcomes(engine::TypeBuilder<GamePlay>& b) {
       .handler("RewardeResult", &GamePlay::RewardeResult)
       .handler("RewardeResultCash", &GamePlay::RewardeResultCash)
       .handler("VideoAdNotAvailable", &GamePlay::VideoAdNotAvailable)
-      .handler("FailedPanelAd", &GamePlay::FailedPanelAd);
+      .handler("FailedPanelAd", &GamePlay::FailedPanelAd)
+      .handler("ShowMe", &GamePlay::ShowMe);
 }

@@ -4,6 +4,7 @@
 
 #include "driving/CameraShake.hpp"
 #include "driving/CashPickup.hpp"
+#include "driving/Demonstration.hpp"
 #include "driving/GamePlay.hpp"
 #include "driving/Obstacle.hpp"
 #include "driving/parking.hpp"
@@ -131,7 +132,7 @@ void Player::fail(float panelDelay, std::string reason) {
 }
 
 void Player::takeLife() {
-  if (onetime) return;
+  if (onetime || Demonstration::running()) return;
   setInt(progress::Life, spareLives() - 1);
   onetime = true;
   engine::log::info("life minus");
@@ -172,13 +173,13 @@ void Player::finish(GameObject& volume) {
 }
 
 void Player::collect(GameObject& pickup) {
-  const int reward = pickup.requireComponent<CashPickup>().Reward;
+  const int reward = Demonstration::running() ? 0 : pickup.requireComponent<CashPickup>().Reward;
   engine::log::info(std::to_string(getInt(progress::HighScore)));
   setInt(progress::HighScore, getInt(progress::HighScore) + reward);
   GamePlay& gp = GamePlay::GP.require();
   gp.playSound("life");
   engine::log::info(std::to_string(getInt(progress::HighScore)));
-  gp.SetHighScore();
+  if (reward > 0) gp.SetHighScore();
   runtime().destroy(pickup);
 }
 
@@ -191,7 +192,7 @@ void Player::checkpoint(GameObject& volume) {
   respawnPoint.setParent(nullptr);  // outlives the checkpoint, which goes in a second
   CurrentSpawnPosition = engine::Ref<GameObject>::to(&respawnPoint);
   // Up to the most the car may hold; a full count stays as it is.
-  if (spareLives() < MaxLifes) setInt(progress::Life, spareLives() + 1);
+  if (spareLives() < MaxLifes && !Demonstration::running()) setInt(progress::Life, spareLives() + 1);
   gp.LifeImages();
   passedCheckpoints_.push_back(engine::Ref<GameObject>::to(&volume));
   invoke("RemovePassedCheckpoint", 1.0f);

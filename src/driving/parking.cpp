@@ -1,6 +1,8 @@
 // Depends on the driving-scene controller (GP), the car controller and the progress store.
 #include "driving/parking.hpp"
 
+#include "driving/Demonstration.hpp"
+
 #include "driving/GamePlay.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Runtime.hpp"
@@ -107,8 +109,10 @@ void parking::NextParking() {
   GameObject* bays = bay.parent();
   if (!bays) throw engine::BrokenScene("bay '" + bay.path() + "' is not inside 'TotalParkings'");
   const std::size_t left = bays->childCount();
-  setInt(progress::HighScore, getInt(progress::HighScore) + bayCoins);
-  GamePlay::GP->SetHighScore();
+  if (!Demonstration::running()) {
+    setInt(progress::HighScore, getInt(progress::HighScore) + bayCoins);
+    GamePlay::GP->SetHighScore();
+  }
   if (left < 2) {
     GameCompleteWithParking();
     engine::log::info("else is running");

@@ -33,5 +33,7 @@ inline std::string unlockCar(int index) { return "UnlockR" + std::to_string(inde
 inline std::string unlockColor(int index) { return "UnlockColor" + std::to_string(index); }
 // The best star rating of a level, 0..3; only ever raised.
 inline std::string stars(int level) { return "Stars" + std::to_string(level); }
+// 1 once a level has been lost: its pause panel then offers "Show me".
+inline std::string failed(int level) { return "Failed" + std::to_string(level); }
 
 }  // namespace progress

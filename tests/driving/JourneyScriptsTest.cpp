@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <sstream>
 
+#include "support/JsonLines.hpp"
 #include "support/RunCommand.hpp"
 #include "support/TempDir.hpp"
 
@@ -34,6 +35,15 @@ Journey play(const std::string& script, const testing_support::TempDir& data) {
 }
 
 double distance2d(const std::array<double, 5>& p, double x, double z) { return std::hypot(p[0] - x, p[2] - z); }
+
+// The progression events of a run, "status point" each, in order.
+std::vector<std::string> progression(const testing_support::TempDir& data) {
+  std::vector<std::string> out;
+  for (const auto& e : testing_support::readJsonLines(data.file("analytics.jsonl"))) {
+    out.push_back(e.value("status", "") + " " + e.value("point", ""));
+  }
+  return out;
+}
 
 }  // namespace
 
@@ -84,4 +94,27 @@ TEST(DrivingJourneys, TheHandlersOfferedToSceneBindingsFailCompleteAndRestartThe
   testing_support::TempDir data;
   const Journey r = play("scene_binding_handlers.txt", data);
   EXPECT_EQ(r.run.exitCode, 0) << r.run.output;
+}
+
+TEST(DrivingJourneys, ShowMeAfterALossDemonstratesTheLevelPaysNothingAndGivesItBack) {
+  testing_support::TempDir data;
+  const Journey r = play("show_me_after_a_loss.txt", data);
+  ASSERT_EQ(r.run.exitCode, 0) << r.run.output;
+  ASSERT_EQ(r.poses.size(), 2u) << r.run.output;
+  EXPECT_LT(distance2d(r.poses[0], 1.25, -10.0), 0.1) << "given back at the start";
+  EXPECT_GT(r.poses[1][4], 5.0) << "and the pedals are the player's";
+  // Not a Start, Complete or Fail of its own: the events are those of the lost play and the play after.
+  const std::vector<std::string> expected{"Start MainMenu", "Start GamePlay", "Fail Level00", "Start GamePlay"};
+  EXPECT_EQ(progression(data), expected);
+}
+
+TEST(DrivingJourneys, ATapDuringADemonstrationHandsTheLevelBackAndACrashInItCostsNoLife) {
+  testing_support::TempDir data;
+  const Journey r = play("show_me_tap_takes_over.txt", data);
+  ASSERT_EQ(r.run.exitCode, 0) << r.run.output;
+  ASSERT_EQ(r.poses.size(), 2u) << r.run.output;
+  EXPECT_LT(distance2d(r.poses[0], 1.25, -10.0), 0.1);
+  EXPECT_GT(r.poses[1][4], 5.0);
+  const std::vector<std::string> expected{"Start GamePlay", "Start GamePlay"};
+  EXPECT_EQ(progression(data), expected);
 }

@@ -178,11 +178,17 @@ def star_row(y):
                                     "components": [rect([0.5, 1], [0, 10 - lift], [150, 28]),
                                                    {"type": "Text", "text": "", "fontSize": 21, "color": [1, 0.8, 0.75, 1], "outline": 2}]}]})
     return {"name": "Stars", "components": [rect([0.5, 0], [0, y], [420, 110]), {"type": "StarRow", "sound": "life"}], "children": stars}
+def show_me(x, y):
+    """"Show me": the autopilot plays the level from its start (driving/Demonstration)."""
+    return button("ShowMe", [0.5, 0], [x, y], [300, 64], "button_grey", "\u25b6 Show me", calls=[gp("ShowMe")], active=False, text_size=26)
+
 hidden_panels = [
-    panel("PausePanel", "PAUSED", [760, 430], on_back=[gp("ResumeBtn")], children=[
+    panel("PausePanel", "PAUSED", [760, 520], on_back=[gp("ResumeBtn")], children=[
         button("Resume", [0.5, 0], [0, 175], [320, 96], "button_orange", "\u25b6 Resume", calls=[gp("ResumeBtn")], text_size=36),
         *row([("Restart", "Restart", [gp("Restartbtn")]), ("Levels", "Levels", [gp("Levelsbtn")]),
               ("Home", "Home", [gp("Homesbtn")])], 315, sprite="button_grey", first_sprite="button_grey"),
+        # Shown once this level has been lost (GamePlay.PauseBtn).
+        show_me(0, 438),
         button("FreeCoins", [1, 0], [-24, 24], [150, 56], "button_green", "+200 \u25b6", pivot=[1, 0], calls=[show("freecashVP")],
                text_size=24),
     ]),
@@ -201,7 +207,8 @@ hidden_panels = [
         earned_coins(192),
         *row([("Restart", "Restart", [gp("Restartbtn")]), ("Levels", "Levels", [gp("Levelsbtn")]),
               ("Home", "Home", [gp("Homesbtn")])], 290),
-        button("SkipLevel", [0.5, 0], [0, 408], [300, 64], "button_green", "Skip level \u25b6", calls=[gp("FailedPanelAd"), show("VideoPanel")], text_size=26),
+        button("SkipLevel", [0.5, 0], [-160, 408], [300, 64], "button_green", "Skip level \u25b6", calls=[gp("FailedPanelAd"), show("VideoPanel")], text_size=26),
+        show_me(160, 408),
     ], title_color=[1.0, 0.45, 0.4, 1], on_back=[gp("Levelsbtn")]),
     offer("freecashVP", "FREE COINS", "Watch a short video for 200 coins", gp("ShowRewardedVideo", 0)),
     offer("VideoPanel", "SKIP LEVEL", "Watch a short video to skip this level", gp("ShowRewardedVideoSkip", 1)),
@@ -247,6 +254,13 @@ hud = [
          {"name": "Label", "components": [stretch(), {"type": "Text", "text": "", "fontSize": 27, "outline": 2}]}])]},
     settings_panel,
     *hidden_panels,
+    # A demonstration: its badge, and over everything a tap (or the back key) that hands the level back.
+    image("DemoBadge", [0, 0], [24, 136], [250, 96], "pill", pivot=[0, 0], active=False, children=[
+        text("Label", [0.5, 0], [0, 34], [230, 50], "DEMO", 42, [1.0, 0.6, 0.15, 1], outline=2),
+        text("Hint", [0.5, 0], [0, 74], [230, 26], "Tap to drive yourself", 19)]),
+    {"name": "DemoTap", "active": False, "components": [stretch(), {"type": "Image", "sprite": "shade", "color": [0, 0, 0, 0]},
+                                                        {"type": "Button", "onClick": [{"target": GC, "call": "Demonstration.End"}]},
+                                                        back((GC, "Demonstration.End", None))]},
 ]
 scene = {"objects": [
     {"name": "GameController", "components": [{
@@ -271,6 +285,7 @@ scene = {"objects": [
         "freecashVP": "Canvas/freecashVP", "VideoNotPanel": "Canvas/VideoNotPanel", "VideoPanel": "Canvas/VideoPanel",
         "VideoPanel2xCash": "Canvas/VideoPanel2xCash", "rateuspanel": "Canvas/rateuspanel",
         "storePageUrl": "https://play.example.com/store/apps/details?id=com.carpark.game"},
+        {"type": "Demonstration", "badge": "Canvas/DemoBadge", "takeOver": "Canvas/DemoTap", "hint": "Canvas/Hint"},
         {"type": "RunScore", "Stars": "Canvas/GameComplete/Card/Stars", "CompleteCoins": "Canvas/GameComplete/Card/Earned/Amount",
          "FailedCoins": "Canvas/GameOver/Card/Earned/Amount"}]},
     {"name": "Sun", "rotation": [50, 35, 0], "components": [{"type": "Light", "shadowStrength": 0.5}]},
