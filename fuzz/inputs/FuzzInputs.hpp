@@ -30,6 +30,7 @@ int templateLoader(const std::uint8_t* data, std::size_t size);
 int modelLoader(const std::uint8_t* data, std::size_t size);
 int scriptParser(const std::uint8_t* data, std::size_t size);
 int storeOpener(const std::uint8_t* data, std::size_t size);
+int storeSnapshot(const std::uint8_t* data, std::size_t size);
 int soundRecipes(const std::uint8_t* data, std::size_t size);
 
 // An empty folder of this process for `target`, emptied again at each call; removed at exit.

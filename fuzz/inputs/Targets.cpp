@@ -26,6 +26,7 @@ const std::vector<Target>& targets() {
       {"model_loader", modelLoader, {"content/models"}},
       {"script_parser", scriptParser, {"tests/scripts"}},
       {"store_opener", storeOpener, {}},  // seeds are stores the game writes: scripts/fuzz makes them
+      {"store_snapshot", storeSnapshot, {}},  // the same, each with its -wal
       {"sound_recipes", soundRecipes, {"content/sounds"}},
   };
   return all;

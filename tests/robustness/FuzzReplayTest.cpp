@@ -4,6 +4,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "engine/core/Log.hpp"
 #include "engine/store/ProgressStore.hpp"
@@ -39,6 +42,26 @@ std::string gameStore() {
   return readAll(dir.file("progress.db"));
 }
 
+// A store whose writer was killed, with its -wal, framed as the snapshot reader's input: the
+// file's length in four little-endian bytes, the file, the -wal.
+std::string killedStoreWithItsWal() {
+  testing_support::TempDir dir;
+  const pid_t child = fork();
+  if (child == 0) {
+    engine::log::setEcho(false);
+    auto store = engine::ProgressStore::open(dir.str());
+    store->setInt("MVCash", 250);
+    store->setFloat("AudioListenerValue", 0.5f);
+    raise(SIGKILL);
+  }
+  waitpid(child, nullptr, 0);
+  const std::string file = readAll(dir.file("progress.db"));
+  const auto size = static_cast<std::uint32_t>(file.size());
+  std::string framed(4, '\0');
+  for (int i = 0; i < 4; ++i) framed[static_cast<std::size_t>(i)] = static_cast<char>((size >> (8 * i)) & 0xff);
+  return framed + file + readAll(dir.file("progress.db-wal"));
+}
+
 class FuzzReplay : public ::testing::TestWithParam<fuzz::Target> {};
 
 TEST_P(FuzzReplay, SeedsAndEveryEarlierCrashAreHandled) {
@@ -50,10 +73,12 @@ TEST_P(FuzzReplay, SeedsAndEveryEarlierCrashAreHandled) {
   addFiles(fs::path(CARPARK_SOURCE_DIR) / "fuzz" / "crashes" / target.name, files);
   std::vector<std::string> inputs;
   for (const auto& f : files) inputs.push_back(readAll(f));
-  if (std::string(target.name) == "store_opener") inputs.push_back(gameStore());
-  EXPECT_GT(seeds + (std::string(target.name) == "store_opener"), 0u) << "no seeds for " << target.name;
+  const std::string name = target.name;
+  if (name == "store_opener") inputs.push_back(gameStore());
+  if (name == "store_snapshot") inputs.push_back(killedStoreWithItsWal());
+  EXPECT_GT(seeds + (name == "store_opener" || name == "store_snapshot"), 0u) << "no seeds for " << name;
   for (std::size_t i = 0; i < inputs.size(); ++i) {
-    SCOPED_TRACE(i < files.size() ? files[i].string() : "the game's own store");
+    SCOPED_TRACE(i < files.size() ? files[i].string() : "a store the game wrote");
     target.run(reinterpret_cast<const std::uint8_t*>(inputs[i].data()), inputs[i].size());
   }
   engine::log::setEcho(true);

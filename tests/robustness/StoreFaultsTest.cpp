@@ -11,6 +11,7 @@
 #include <fstream>
 #include <functional>
 #include <regex>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -208,6 +209,37 @@ TEST(StoreFaults, AWriteTheDiskRefusesFailsItsLineAndKeepsEveryEarlierOne) {
   auto store = engine::ProgressStore::open(data.file("store"));
   EXPECT_TRUE(movedAside(data.file("store")).empty());
   for (int i = 1; i < refusedLine - 1; ++i) EXPECT_EQ(store->getInt("Key" + std::to_string(i)), i) << "line " << i + 1;
+}
+
+// Room on the disk again: the next write saves every value the run kept in memory meanwhile.
+TEST(StoreFaults, ValuesKeptInMemoryAreSavedOnceTheFileTakesWritesAgain) {
+  TempDir data;
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    engine::log::setEcho(false);
+    std::signal(SIGXFSZ, SIG_IGN);
+    auto store = engine::ProgressStore::open(data.str());
+    const bool before = store->setInt("Before", 1);
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    const rlimit unlimited = limit;
+    limit.rlim_cur = fs::file_size(data.file("progress.db-wal"));  // the -wal cannot grow by a page
+    setrlimit(RLIMIT_FSIZE, &limit);
+    const bool refused = !store->setInt("During", 2) && !store->setInt("During", 3);
+    const bool readBack = store->getInt("During") == 3;
+    setrlimit(RLIMIT_FSIZE, &unlimited);
+    const bool savedAgain = store->setInt("After", 4);
+    _exit(before && refused && readBack && savedAgain ? 0 : 1);  // no close: only what was committed counts
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "refused while the limit held, saved once it was lifted";
+  auto store = engine::ProgressStore::open(data.str());
+  EXPECT_EQ(store->getInt("Before"), 1);
+  EXPECT_EQ(store->getInt("During"), 3);
+  EXPECT_EQ(store->getInt("After"), 4);
 }
 
 TEST(StoreFaults, AStoreCutToNothingIsReportedOnce) {

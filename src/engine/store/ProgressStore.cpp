@@ -129,7 +129,7 @@ std::unique_ptr<ProgressStore> ProgressStore::open(const std::string& dir) {
   return store;
 }
 
-ProgressStore::Opened ProgressStore::openFile(const std::string& path, std::string& why) {
+ProgressStore::Opened ProgressStore::openFile(const std::string& path, std::string& why, int busyMs) {
   persistent_ = path != ":memory:";
   // Damage is in the file; anything else (no space, no permission, a lock held, a failing
   // device) is in the way now and leaves the file as it is.
@@ -146,7 +146,7 @@ ProgressStore::Opened ProgressStore::openFile(const std::string& path, std::stri
   // Until the file is found sound, closing it must not fold its -wal into it: a damaged file is
   // moved aside as it was found, and one that cannot be written now is left as it is.
   sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-  sqlite3_busy_timeout(db_, 2000);
+  sqlite3_busy_timeout(db_, busyMs);
   auto exec = [&](const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK; };
   // WAL with NORMAL sync survives a killed process with every returned write in place.
   if (!exec("PRAGMA journal_mode=WAL") || !exec("PRAGMA synchronous=NORMAL")) return verdict(sqlite3_extended_errcode(db_));
@@ -185,7 +185,10 @@ void ProgressStore::close() {
   db_ = nullptr;
 }
 
-ProgressStore::~ProgressStore() { close(); }
+ProgressStore::~ProgressStore() {
+  if (!unsaved_.empty()) saveAgain();
+  close();
+}
 
 // A value that does not fit is refused with an error line and reads as the fallback; the file
 // and every other key stay as they are.
@@ -235,6 +238,37 @@ int ProgressStore::recoverFrom(const std::string& path, std::string& unread) {
   return recovered;
 }
 
+bool ProgressStore::saveAgain() {
+  if (path_.empty() || path_ == ":memory:") return false;
+  std::unique_ptr<ProgressStore> file(new ProgressStore());
+  file->path_ = path_;
+  std::string why;
+  // No waiting: a store another program holds is tried again at the next write.
+  if (file->openFile(path_, why, 0) != Opened::Yes) return false;
+  sqlite3_stmt* count = nullptr;
+  int held = -1;
+  if (sqlite3_prepare_v2(db_, "SELECT count(*) FROM prefs", -1, &count, nullptr) == SQLITE_OK &&
+      sqlite3_step(count) == SQLITE_ROW) {
+    held = sqlite3_column_int(count, 0);
+  }
+  sqlite3_finalize(count);
+  if (sqlite3_exec(file->db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return false;
+  // All or nothing: a file that takes some of the values and refuses the rest keeps none of them.
+  if (file->copyRows(db_) != held || sqlite3_exec(file->db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    sqlite3_exec(file->db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    return false;
+  }
+  close();
+  std::swap(db_, file->db_);
+  std::swap(read_, file->read_);
+  std::swap(write_, file->write_);
+  persistent_ = true;
+  unsaved_.clear();
+  log::info("progress store " + path_ + " can be written again: its " + std::to_string(held) + " values are saved");
+  savesWritten();
+  return true;
+}
+
 void ProgressStore::keepInMemory(const std::string& why) {
   sqlite3* file = db_;
   sqlite3_finalize(read_);
@@ -282,7 +316,7 @@ bool ProgressStore::write(const std::string& key, bool isFloat, double value) {
   }
   if (put(key, isFloat, value)) {
     if (persistent_) savesWritten();
-    return unsaved_.empty();
+    return unsaved_.empty() || saveAgain();
   }
   const std::string why = sqlite3_errmsg(db_);
   if (persistent_) {

@@ -1,7 +1,8 @@
 // The persistent key-value store of the player's progress, on SQLite. Every write is committed
 // before it returns. A store that cannot be opened or written now (a full disk, a read-only
 // folder, another program holding it) is read as it stands, -wal included, and left where it
-// is; this run's values are then kept in memory and each write reports that it was not saved.
+// is; this run's values are then kept in memory, each write reports that it was not saved, and
+// each write (and the close) tries the file again: once it takes them, every value is saved.
 // Only a damaged file is moved aside, and a new store begins with every value it still held.
 #pragma once
 #include <memory>
@@ -35,7 +36,7 @@ class ProgressStore {
  private:
   ProgressStore() = default;
   enum class Opened { Yes, Damaged, NotNow };
-  Opened openFile(const std::string& path, std::string& why);
+  Opened openFile(const std::string& path, std::string& why, int busyMs = 2000);
   void close();
   bool write(const std::string& key, bool isFloat, double value);
   bool put(const std::string& key, bool isFloat, double value);  // the row alone, no policy
@@ -47,6 +48,9 @@ class ProgressStore {
   int recoverFrom(const std::string& path, std::string& unread);
   // The file refused a write: from here on this run's values live in memory.
   void keepInMemory(const std::string& why);
+  // Writes every value kept in memory to the file in one transaction and goes back to the file;
+  // false, with nothing changed, while the file still refuses.
+  bool saveAgain();
 
   sqlite3* db_ = nullptr;
   sqlite3_stmt* read_ = nullptr;
