@@ -75,7 +75,7 @@ TEST_F(GameClips, EveryRequiredClipIsThereAudibleAndOfPlausibleLength) {
     EXPECT_GE(clip->duration(), e.minSeconds) << e.name;
     EXPECT_LE(clip->duration(), e.maxSeconds) << e.name;
     float peak = 0.0f;
-    for (float s : clip->samples()) peak = std::max(peak, std::abs(s));
+    for (std::int16_t s : clip->samples()) peak = std::max(peak, std::abs(float(s) * Clip::kStep));
     EXPECT_GT(peak, 0.3f) << e.name;
     EXPECT_LE(peak, 1.0f) << e.name;
     for (int c = 0; c < clip->channels(); ++c) EXPECT_GT(rms(*clip, c), 0.02) << e.name << " channel " << c;
@@ -84,7 +84,7 @@ TEST_F(GameClips, EveryRequiredClipIsThereAudibleAndOfPlausibleLength) {
 }
 
 TEST_F(GameClips, TheSevenCrashesAllDiffer) {
-  std::set<std::vector<float>> distinct;
+  std::set<std::vector<std::int16_t>> distinct;
   for (const char* name : {"crash", "crash1", "crash2", "crash3", "crash4", "crash5", "crash6"}) {
     const auto clip = library_->find(name);
     ASSERT_NE(clip, nullptr) << name;

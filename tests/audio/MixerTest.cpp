@@ -26,6 +26,9 @@ std::shared_ptr<const Clip> rampClip(int frames) {
   return std::make_shared<const Clip>("ramp", 2, std::move(s));
 }
 
+// What a clip keeps of `value`: the nearest step of 1/32768, as 16 bits hold it.
+float stored(float value) { return float(std::lround(value * 32768.0f)) / 32768.0f; }
+
 // Records what the mixer sends out.
 struct Recorder : AudioOutput {
   std::vector<float> samples;
@@ -97,8 +100,8 @@ TEST(Mixer, VolumeScalesTheTapAndListenerVolumeOnlyTheMix) {
   mixer.mix(out.data(), 1024);
   EXPECT_TRUE(allEqual(tap(*a, 512, 0), 0.2f));
   EXPECT_TRUE(allEqual(tap(*a, 512, 1), 0.2f));  // mono plays on both sides
-  EXPECT_TRUE(allEqual(tap(*b, 512, 0), -0.2f));
-  EXPECT_TRUE(allEqual(out, 0.5f * (0.2f - 0.2f)));
+  EXPECT_TRUE(allEqual(tap(*b, 512, 0), stored(-0.2f)));
+  EXPECT_TRUE(allEqual(out, 0.5f * (0.2f + stored(-0.2f))));
 
   b->setVolume(0.0f);
   mixer.mix(out.data(), 1024);
@@ -123,7 +126,7 @@ TEST(Mixer, TheSumIsClamped) {
   std::vector<float> out(2 * 256);
   mixer.mix(out.data(), 256);
   EXPECT_TRUE(allEqual(out, 1.0f));
-  EXPECT_TRUE(allEqual(tap(*sources[0], 256, 0), 0.8f));
+  EXPECT_TRUE(allEqual(tap(*sources[0], 256, 0), stored(0.8f)));
 }
 
 TEST(Mixer, TheTapHoldsTheLatestSamplesMostRecentLast) {
@@ -134,13 +137,13 @@ TEST(Mixer, TheTapHoldsTheLatestSamplesMostRecentLast) {
   const std::vector<float> left = tap(*source, 4, 0);
   const std::vector<float> right = tap(*source, 4, 1);
   for (int i = 0; i < 4; ++i) {
-    EXPECT_FLOAT_EQ(left[size_t(i)], float(22046 + i) / 44100.0f);
-    EXPECT_FLOAT_EQ(right[size_t(i)], -float(22046 + i) / 44100.0f);
+    EXPECT_FLOAT_EQ(left[size_t(i)], stored(float(22046 + i) / 44100.0f));
+    EXPECT_FLOAT_EQ(right[size_t(i)], stored(-float(22046 + i) / 44100.0f));
   }
   // Longer than what is kept: the oldest read as zeros.
   const std::vector<float> all = tap(*source, Source::kTapFrames + 10, 0);
   EXPECT_TRUE(allEqual({all.begin(), all.begin() + 10}, 0.0f));
-  EXPECT_FLOAT_EQ(all.back(), 22049.0f / 44100.0f);
+  EXPECT_FLOAT_EQ(all.back(), stored(22049.0f / 44100.0f));
 }
 
 TEST(Mixer, SilentSourcesTapZeros) {
@@ -179,7 +182,7 @@ TEST(Mixer, ADisabledSourceHoldsItsPlaceAndResumes) {
   EXPECT_TRUE(source->isPlaying());
   source->setEnabled(true);
   mixer.advance(1.0 / 44100.0);
-  EXPECT_FLOAT_EQ(tap(*source, 1, 0)[0], 11025.0f / 44100.0f);
+  EXPECT_FLOAT_EQ(tap(*source, 1, 0)[0], stored(11025.0f / 44100.0f));
 }
 
 TEST(Mixer, PitchSetsThePlaybackRateAndOneShotsEnd) {
@@ -193,7 +196,7 @@ TEST(Mixer, PitchSetsThePlaybackRateAndOneShotsEnd) {
   looping->play();
   mixer.advance(0.25);
   EXPECT_DOUBLE_EQ(fast->time(), 0.5);
-  EXPECT_FLOAT_EQ(tap(*fast, 1, 0)[0], 2.0f * 11024.0f / 44100.0f);
+  EXPECT_FLOAT_EQ(tap(*fast, 1, 0)[0], stored(2.0f * 11024.0f / 44100.0f));
   mixer.advance(0.3);  // the one-shot runs out at 0.5 s
   EXPECT_FALSE(fast->isPlaying());
   EXPECT_TRUE(allEqual(tap(*fast, 2048, 0), 0.0f));
@@ -229,11 +232,11 @@ TEST(Mixer, DestroyedSourcesAreForgottenSafely) {
   }
   std::vector<float> out(2 * 600);
   mixer.mix(out.data(), 600);
-  EXPECT_TRUE(allEqual(out, 0.25f + 16 * 0.01f, 1e-5f));
+  EXPECT_TRUE(allEqual(out, 0.25f + 16 * stored(0.01f), 1e-5f));
   // Dropped between frames, in any order, including while others are still held.
   for (size_t i = 0; i < temporary.size(); i += 2) temporary[i].reset();
   mixer.mix(out.data(), 600);
-  EXPECT_TRUE(allEqual(out, 0.25f + 8 * 0.01f, 1e-5f));
+  EXPECT_TRUE(allEqual(out, 0.25f + 8 * stored(0.01f), 1e-5f));
   temporary.clear();
   mixer.mix(out.data(), 600);
   EXPECT_TRUE(allEqual(out, 0.25f));

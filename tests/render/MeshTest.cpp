@@ -67,6 +67,7 @@ TEST(Primitives, CountsNormalsWindingAndClosure) {
       {"cone", primitives::cone(0.5f, 1.0f, 12), 40, 24, true, {0.5f, 0.5f, 0.5f}},
       {"sphere", primitives::sphere(1.0f, 8, 16), 153, 224, true, {1.0f, 1.0f, 1.0f}},
       {"plane", primitives::plane(4.0f, 2.0f), 4, 2, false, {2.0f, 0.0f, 1.0f}},
+      {"shadowBlob", primitives::shadowBlob(0.3f), 16, 18, false, {0.5f, 0.0f, 0.5f}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -93,6 +94,15 @@ TEST(Primitives, SurfacesLieWhereTheyShould) {
     EXPECT_LT(glm::length(p), glm::length(glm::vec3(0.5f)) - 0.05f);
   }
   for (const glm::vec3& n : primitives::plane(1, 1).normals) EXPECT_EQ(n, glm::vec3(0, 1, 0));
+  // A blob is dark inside its soft edge and clear at its rim.
+  const MeshData blob = primitives::shadowBlob(0.3f);
+  ASSERT_EQ(blob.colors.size(), blob.positions.size());
+  for (std::size_t i = 0; i < blob.positions.size(); ++i) {
+    const glm::vec3& p = blob.positions[i];
+    const bool rim = std::abs(p.x) > 0.49f || std::abs(p.z) > 0.49f;
+    EXPECT_EQ(blob.colors[i].a, rim ? 0.0f : 1.0f) << p.x << " " << p.z;
+    EXPECT_EQ(blob.normals[i], glm::vec3(0, 1, 0));
+  }
 }
 
 TEST(Primitives, BadCountsAreClampedNotFatal) {

@@ -205,6 +205,30 @@ TEST_F(RendererTest, StillCastersAreDrawnOnceAndOneThatMovesTakesItsShadowAlong)
   }
 }
 
+TEST_F(RendererTest, WhatStandsInForAShadowIsDrawnOnlyWhileShadowsAreOn) {
+  struct Case {
+    RenderPath path;
+    float strength;
+    bool drawn;
+  };
+  const Case cases[] = {{RenderPath::PerPixel, 0.5f, true}, {RenderPath::VertexLit, 0.5f, false}, {RenderPath::PerPixel, 0.0f, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "per pixel " << (c.path == RenderPath::PerPixel) << ", strength " << c.strength);
+    renderer_->beginFrame();
+    CameraParams camera = lookingDownZ();
+    camera.skyGradient = false;
+    camera.horizonColor = {1, 1, 1, 1};
+    camera.path = c.path;
+    LightParams light = light_;
+    light.shadowStrength = c.strength;
+    renderer_->setCamera(camera);
+    renderer_->setLight(light);
+    renderer_->submit(box_, *red_, glm::mat4(1.0f), false, true);
+    renderer_->render3D();
+    EXPECT_LE(channelDistance(centre(), c.drawn ? glm::u8vec4{255, 0, 0, 255} : glm::u8vec4{255, 255, 255, 255}), 1);
+  }
+}
+
 TEST_F(RendererTest, MaterialsDoNotLeakIntoEachOtherAndAlphaBlends) {
   Material plain(renderer_->standardShader());  // no "_Color": the shader's white
   Material glass(renderer_->standardShader());

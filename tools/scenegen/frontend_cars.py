@@ -7,7 +7,7 @@ from frontend_ui import ROOT
 
 NAMES = ["CITY HATCH", "SALOON", "ESTATE", "CITY VAN", "SPORTS"]
 PRICES = [0, 600, 1500, 3000, 6000]
-SHOWN = ("Body", "Headlight", "BrakeLight", "Wheel")
+SHOWN = ("Body", "Shadow", "Headlight", "BrakeLight", "Wheel")
 
 
 def template(i):

@@ -33,11 +33,11 @@ void Source::render(float* stereo, int frames) {
     const Clip& clip = *clip_;
     const double length = clip.frames();
     const int last = clip.frames() - 1;
-    const float* data = clip.samples().data();
+    const std::int16_t* data = clip.samples().data();
     const size_t stride = size_t(clip.channels());
     const size_t right = stride - 1;  // a mono clip plays its one channel on both sides
     // Locals, not members: the output could alias them, which keeps them out of registers.
-    const float volume = volume_;
+    const float volume = volume_ * Clip::kStep;
     const double step = pitch_;
     double position = position_;
     for (; done < frames; ++done) {
@@ -49,10 +49,10 @@ void Source::render(float* stereo, int frames) {
       const float frac = float(position - i0);
       // Past the last frame a loop reads its first; a one-shot holds its last.
       const int i1 = i0 < last ? i0 + 1 : (loop_ ? 0 : i0);
-      const float* a = data + size_t(i0) * stride;
-      const float* b = data + size_t(i1) * stride;
-      stereo[2 * done] = volume * (a[0] + (b[0] - a[0]) * frac);
-      stereo[2 * done + 1] = volume * (a[right] + (b[right] - a[right]) * frac);
+      const std::int16_t* a = data + size_t(i0) * stride;
+      const std::int16_t* b = data + size_t(i1) * stride;
+      stereo[2 * done] = volume * (float(a[0]) + float(b[0] - a[0]) * frac);
+      stereo[2 * done + 1] = volume * (float(a[right]) + float(b[right] - a[right]) * frac);
       position += step;
     }
     position_ = position;

@@ -70,7 +70,7 @@ void Graphics::drawCameras() {
       if (auto* r = dynamic_cast<MeshRenderer*>(c.get())) {
         std::string error;
         if (const gfx::Mesh* mesh = meshes_.mesh(r->mesh, error)) {
-          renderer_->submit(*mesh, r->drawnMaterial(), o.worldMatrix(), r->castShadows);
+          renderer_->submit(*mesh, r->drawnMaterial(), o.worldMatrix(), r->castShadows, r->onlyWithShadows);
         }
       } else if (auto* cam = dynamic_cast<Camera*>(c.get())) {
         cameras.push_back(cam);

@@ -12,6 +12,7 @@ std::optional<gfx::MeshData> primitive(const std::string& name) {
   namespace p = gfx::primitives;
   if (name == "cube") return p::box(glm::vec3(1.0f));
   if (name == "roundedCube") return p::roundedBox(glm::vec3(1.0f), 0.12f, 3);
+  if (name == "shadowBlob") return p::shadowBlob(0.3f);
   if (name == "sphere") return p::sphere(0.5f, 12, 18);
   if (name == "cylinder") return p::cylinder(0.5f, 1.0f, 18);
   if (name == "cone") return p::cone(0.5f, 1.0f, 18);

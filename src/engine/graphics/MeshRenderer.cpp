@@ -33,6 +33,7 @@ void MeshRenderer::describe(TypeRegistry& types) {
       .field("mesh", &MeshRenderer::mesh)
       .field("material", &MeshRenderer::materialName)
       .field("castShadows", &MeshRenderer::castShadows)
+      .field("onlyWithShadows", &MeshRenderer::onlyWithShadows)
       .custom("color", [](MeshRenderer& r, const glm::vec4& c, LoadContext&) { r.color_ = c; })
       .custom("emission", [](MeshRenderer& r, const glm::vec4& c, LoadContext&) { r.emission_ = c; });
 }

@@ -19,6 +19,8 @@ class MeshRenderer : public Component {
   std::string mesh = "cube";
   std::string materialName = "Default";
   bool castShadows = true;
+  // Drawn only while shadows are on: a soft blob standing in for a moving object's shadow.
+  bool onlyWithShadows = false;
 
   void awake() override;
   const std::shared_ptr<gfx::Material>& sharedMaterial() const { return shared_; }

@@ -206,4 +206,25 @@ MeshData plane(float width, float depth) {
   return m;
 }
 
+MeshData shadowBlob(float edge) {
+  MeshData m;
+  const float e = std::clamp(edge, 0.0f, 0.5f);
+  const float stops[4] = {-0.5f, -0.5f + e, 0.5f - e, 0.5f};
+  for (int row = 0; row < 4; ++row) {
+    for (int column = 0; column < 4; ++column) {
+      addVertex(m, {stops[column], 0.0f, stops[row]}, {0, 1, 0}, {unit(stops[column], 0.5f), unit(stops[row], 0.5f)});
+      const bool inside = (column == 1 || column == 2) && (row == 1 || row == 2);
+      m.colors.emplace_back(1.0f, 1.0f, 1.0f, inside ? 1.0f : 0.0f);
+    }
+  }
+  for (std::uint32_t row = 0; row < 3; ++row) {
+    for (std::uint32_t column = 0; column < 3; ++column) {
+      const std::uint32_t a = row * 4 + column;
+      addTriangle(m, a, a + 4, a + 5);
+      addTriangle(m, a, a + 5, a + 1);
+    }
+  }
+  return m;
+}
+
 }  // namespace engine::gfx::primitives

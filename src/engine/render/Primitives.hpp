@@ -13,5 +13,9 @@ MeshData cylinder(float radius, float height, int segments);  // axis along Y
 MeshData cone(float radius, float height, int segments);      // apex at +Y
 MeshData sphere(float radius, int rings, int segments);
 MeshData plane(float width, float depth);                     // in XZ, facing +Y
+// A soft shadow to lay under a moving object instead of drawing it into the shadow map each
+// frame: 1 x 1 in XZ facing +Y, its vertex alpha 1 inside and 0 at the rim, fading over `edge`
+// (0..0.5) at each side.
+MeshData shadowBlob(float edge);
 
 }  // namespace engine::gfx::primitives

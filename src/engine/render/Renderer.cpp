@@ -139,12 +139,12 @@ void Renderer::beginFrame() {
 }
 
 void Renderer::submit(const Mesh& mesh, const Material& material, const glm::mat4& model,
-                      bool castsShadow) {
+                      bool castsShadow, bool onlyWithShadows) {
   if (mesh.empty()) return;
   const Shader* shader = material.shader() ? material.shader().get() : standard_.get();
   if (!shader) return;
   const auto color = material.getVector("_Color");
-  items_.push_back({&mesh, &material, shader, model, 0.0f, castsShadow, color && color->a < 1.0f});
+  items_.push_back({&mesh, &material, shader, model, 0.0f, castsShadow, color && color->a < 1.0f, onlyWithShadows});
 }
 
 void Renderer::trackStillness() {
@@ -368,8 +368,10 @@ void Renderer::render3D(RenderTarget* target) {
   }
   // Only what this camera can see: binning hidden triangles costs the software rasteriser dearly.
   const glm::mat4 viewProjection = camera_.projection * camera_.view;
+  const bool shadowsWanted = camera_.path == RenderPath::PerPixel && light_.shadowStrength > 0.0f;
   order_.clear();
   for (std::uint32_t i = 0; i < items_.size(); ++i) {
+    if (items_[i].onlyWithShadows && !shadowsWanted) continue;
     if (inView(viewProjection * items_[i].model, items_[i].mesh->bounds())) order_.push_back(i);
   }
   std::sort(order_.begin(), order_.end(), [this](std::uint32_t a, std::uint32_t b) {

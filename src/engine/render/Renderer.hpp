@@ -79,8 +79,9 @@ class Renderer {
   void setLight(const LightParams& light) { light_ = light; }
   // Mesh and material must live until the last render3D() of the frame. A material without a
   // shader draws with "Standard"; one whose "_Color" alpha is below 1 is blended after the rest.
+  // `onlyWithShadows`: left out when the camera's path or the light casts no shadows.
   void submit(const Mesh& mesh, const Material& material, const glm::mat4& model,
-              bool castsShadow = true);
+              bool castsShadow = true, bool onlyWithShadows = false);
   // Draws the submissions with the current camera and light into `target` (nullptr: screen).
   // May run more than once a frame, e.g. for a second camera.
   void render3D(RenderTarget* target = nullptr);
@@ -128,6 +129,7 @@ class Renderer {
     float depth;
     bool castsShadow;
     bool blended;
+    bool onlyWithShadows;
   };
 
   void fail(const std::string& error);
