@@ -70,11 +70,16 @@ std::chrono::steady_clock::time_point processStartTime() {
   return now;
 }
 
+// Next to the binary in a build; where an installed game's binary (/usr/games) has it, in
+// share/games/carpark beside it, found from the binary so that an unpacked copy works as well.
 std::string defaultContentDir() {
   char* base = SDL_GetBasePath();
-  std::string dir = base ? std::string(base) + "content" : "content";
+  const std::string dir = base ? base : "";
   SDL_free(base);
-  return dir;
+  const std::string installed = dir + "../share/games/carpark";
+  std::error_code ec;
+  if (!std::filesystem::exists(dir + "content", ec) && std::filesystem::exists(installed + "/build.json", ec)) return installed;
+  return dir + "content";
 }
 
 
