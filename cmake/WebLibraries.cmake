@@ -23,3 +23,7 @@ carpark_web_target(PkgConfig::EGL)
 set(BULLET_INCLUDE_DIRS "${web}/include/bullet")
 set(BULLET_LIBRARIES "${web}/lib/libBulletDynamics.a" "${web}/lib/libBulletCollision.a" "${web}/lib/libLinearMath.a")
 set(CARPARK_STB_INCLUDE "${web}/include/stb")
+# The game throws and catches (bad data files, a thread that cannot start): the browser's own
+# exception handling, far smaller and faster than the emulated kind.
+add_compile_options(-fwasm-exceptions)
+add_link_options(-fwasm-exceptions)

@@ -29,8 +29,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n%s\n", error.c_str(), engine::usage().c_str());
     return 2;
   }
-  std::unique_ptr<platform::LocalAnalytics> analytics;
-  std::unique_ptr<platform::localads::LocalAds> ads;
+  // Static: in a browser main returns while the game goes on.
+  static std::unique_ptr<platform::LocalAnalytics> analytics;
+  static std::unique_ptr<platform::localads::LocalAds> ads;
   engine::GameHooks hooks;
   hooks.registerTypes = registerGameTypes;
   hooks.addScriptActions = [&](engine::ScriptRunner& script) {

@@ -186,6 +186,27 @@ void routePointer(const SDL_Event& e, UiSystem& ui, gfx::GraphicsContext* contex
   }
 }
 
+// What one run of the game holds from start to end; the frame loop's owner calls step().
+struct AppRun {
+  AppOptions options;
+  GameHooks hooks;
+  std::chrono::steady_clock::time_point processStart;
+  std::unique_ptr<ProgressStore> store;
+  std::unique_ptr<GameWorld> world;
+  std::unique_ptr<ScriptRunner> script;
+  std::string scriptError;  // when the script could not be read
+  std::vector<double> frameMs;
+  std::chrono::steady_clock::time_point last, deadline;
+  double timeLimit = 0.0;
+  bool drawn = false;
+  long frame = -1;
+  int exitCode = 0;
+
+  bool step();
+  int finish();
+  void stat(const std::string& line) const;
+};
+
 }  // namespace
 
 void registerEngineTypes(Runtime& runtime) {
@@ -270,6 +291,106 @@ bool parseArguments(const std::vector<std::string>& args, AppOptions& options, s
   return true;
 }
 
+// The figures --stats asks for are printed, besides being logged as every trace is.
+void AppRun::stat(const std::string& line) const {
+  log::info(line);
+  if (options.stats) std::printf("%s\n", line.c_str());
+}
+
+// One pass of the loop a displayed frame; false once the run is over.
+bool AppRun::step() {
+  Runtime& runtime = world->runtime();
+  UiSystem& ui = world->ui();
+  Graphics& graphics = world->graphics();
+  if (exitCode != 0) return false;
+  ++frame;
+  // The game time this frame advances: fixed headless, the time since the last frame in a window.
+  float delta = headlessFrame;
+  if (!options.headless && !(script && scriptedRunsUnpaced())) {
+    const auto now = std::chrono::steady_clock::now();
+    delta = std::min(std::chrono::duration<float>(now - last).count(), 0.1f);
+    last = now;
+  }
+  if (script) {
+    const auto state = script->beforeFrame(delta);
+    if (state == ScriptRunner::State::Failed) exitCode = 1;
+    if (state != ScriptRunner::State::Running) return false;
+  }
+  // Every run ends: at its frame count, or at its time limit, even when a script waits on.
+  const bool outOfFrames = options.frames >= 0 && frame >= options.frames;
+  const bool outOfTime = timeLimit > 0.0 && std::chrono::steady_clock::now() >= deadline;
+  if (outOfFrames || outOfTime) {
+    const std::string bound = outOfFrames ? std::to_string(options.frames) + " frames (--frames)"
+                                          : std::to_string(timeLimit) + " s (--time-limit)";
+    if (script) {
+      log::error("the script was still running after " + bound + "; the run stops unfinished");
+      exitCode = 1;
+    } else if (outOfTime) {
+      log::info("the run stops at its time limit of " + bound);
+    }
+    return false;
+  }
+  // Presented after the script has had its look at the finished frame.
+  if (drawn && !options.headless) graphics.context()->present();
+  bool quit = false;
+  if (!options.headless) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+      quit = quit || event.type == SDL_QUIT;
+      Input::current().handle(event);
+      routePointer(event, ui, graphics.context());
+      if (event.type == SDL_KEYDOWN && !event.key.repeat) {
+        ui.keyPressed(event.key.keysym.sym, (event.key.keysym.mod & KMOD_SHIFT) != 0);
+      }
+      const bool focusLost = event.type == SDL_APP_WILLENTERBACKGROUND ||
+                             (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_FOCUS_LOST);
+      if (focusLost) {
+        ui.cancelAll();
+        Input::current().releaseAll();
+      }
+    }
+  }
+  if (stopSignal != 0) {
+    log::info(std::string("stopped by ") + (stopSignal == SIGINT ? "SIGINT" : "SIGTERM") + "; the store is closed");
+    exitCode = 128 + stopSignal;
+    return false;
+  }
+  if (quit || runtime.quitRequested()) return false;
+  const auto frameStart = std::chrono::steady_clock::now();
+  runtime.frame(delta);
+  Input::current().endFrame();
+  drawn = graphics.canDraw();
+  // Waited for, so the figure is of a finished frame and not of commands handed to the driver.
+  if ((options.stats || frame == 0) && drawn) graphics.context()->finish();
+  const auto frameEnd = std::chrono::steady_clock::now();
+  if (frame == 0 && drawn) {
+    stat("first frame drawn " + std::to_string(std::chrono::duration<double, std::milli>(frameEnd - processStart).count()) +
+              " ms after start");
+  }
+  if (options.stats) frameMs.push_back(std::chrono::duration<double, std::milli>(frameEnd - frameStart).count());
+  return true;
+}
+
+int AppRun::finish() {
+  if (options.stats && !frameMs.empty()) {
+    std::sort(frameMs.begin(), frameMs.end());
+    stat("frames " + std::to_string(frameMs.size()) + ", median frame " + std::to_string(frameMs[frameMs.size() / 2]) + " ms");
+    stat("peak memory " + std::to_string(peakMemoryMb()) + " MB");
+  }
+  if (script) {
+    std::string failure = !scriptError.empty() ? scriptError : script->failure();
+    if (exitCode != 0 && failure.empty()) failure = "the run stopped unfinished (exit code " + std::to_string(exitCode) + ")";
+    reportScriptEnd(exitCode == 0 ? "" : failure);
+  }
+  script.reset();
+  if (hooks.worldClosing) hooks.worldClosing();
+  world.reset();
+  if (hooks.stopServices) hooks.stopServices();
+  prefs::use(nullptr);
+  store.reset();
+  return exitCode;
+}
+
 int runApp(const AppOptions& options, const GameHooks& hooks) {
   const auto processStart = processStartTime();
   const std::string dataDir = options.dataDir.empty() ? defaultSavesFolder() : options.dataDir;
@@ -287,12 +408,16 @@ int runApp(const AppOptions& options, const GameHooks& hooks) {
   auto sound = std::make_unique<Audio>(contentDir);  // clips synthesise while drawing starts
   bool fatal = false;
   catchStopSignals();
-  const double timeLimit = options.timeLimit.value_or(options.headless ? defaultHeadlessTimeLimit : 0.0);
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+  auto run = std::make_shared<AppRun>();
+  run->options = options;
+  run->hooks = hooks;
+  run->processStart = processStart;
+  const double timeLimit = run->timeLimit = options.timeLimit.value_or(options.headless ? defaultHeadlessTimeLimit : 0.0);
+  const auto deadline = run->deadline = std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                                                                std::chrono::duration<double>(timeLimit));
   // Read once: a pipe, a FIFO or a process substitution gives its text only once.
   std::string scriptText;
-  std::string scriptError;  // when the script could not be read
+  std::string& scriptError = run->scriptError;
   if (!options.script.empty() &&
       !ScriptRunner::readFile(options.script, scriptText, scriptError,
                               timeLimit > 0.0 ? std::optional(deadline) : std::nullopt)) {
@@ -321,20 +446,20 @@ int runApp(const AppOptions& options, const GameHooks& hooks) {
     sound->openDevice();
   }
 
-  auto store = ProgressStore::open(dataDir);
-  prefs::use(store.get());
+  run->store = ProgressStore::open(dataDir);
+  prefs::use(run->store.get());
   if (hooks.startServices) hooks.startServices(dataDir);
 
   const auto seed = options.seed.value_or(static_cast<std::uint64_t>(
       std::chrono::steady_clock::now().time_since_epoch().count()));
-  int exitCode = 0;
-  auto world = std::make_unique<GameWorld>(contentDir, seed, hooks.registerTypes, std::move(context), std::move(sound));
-  if (hooks.worldReady) hooks.worldReady(*world);
-  Runtime& runtime = world->runtime();
-  UiSystem& ui = world->ui();
-  Graphics& graphics = world->graphics();
+  int& exitCode = run->exitCode;
+  run->world = std::make_unique<GameWorld>(contentDir, seed, hooks.registerTypes, std::move(context), std::move(sound));
+  if (hooks.worldReady) hooks.worldReady(*run->world);
+  Runtime& runtime = run->world->runtime();
+  UiSystem& ui = run->world->ui();
+  Graphics& graphics = run->world->graphics();
 
-  std::unique_ptr<ScriptRunner> script;
+  auto& script = run->script;
   if (!options.script.empty()) {
     script = std::make_unique<ScriptRunner>(runtime, headlessFrame);
     addScreenActions(*script, ui, graphics);
@@ -359,107 +484,11 @@ int runApp(const AppOptions& options, const GameHooks& hooks) {
   if (exitCode == 0 && !runtime.loadSceneNow(first)) exitCode = 2;
   // A player's start shows the splash's title at once; its 3D follows from the next frame.
   if (options.startScene.empty()) graphics.drawUiOnlyNextFrame();
-  std::vector<double> frameMs;
-
-  auto last = std::chrono::steady_clock::now();
-  bool drawn = false;
-  long frame = -1;
-  // The figures --stats asks for are printed, besides being logged as every trace is.
-  auto stat = [&](const std::string& line) {
-    log::info(line);
-    if (options.stats) std::printf("%s\n", line.c_str());
-  };
-  // One pass of the loop a displayed frame; false once the run is over.
-  auto step = [&]() -> bool {
-    if (exitCode != 0) return false;
-    ++frame;
-    // The game time this frame advances: fixed headless, the time since the last frame in a window.
-    float delta = headlessFrame;
-    if (!options.headless) {
-      const auto now = std::chrono::steady_clock::now();
-      delta = std::min(std::chrono::duration<float>(now - last).count(), 0.1f);
-      last = now;
-    }
-    if (script) {
-      const auto state = script->beforeFrame(delta);
-      if (state == ScriptRunner::State::Failed) exitCode = 1;
-      if (state != ScriptRunner::State::Running) return false;
-    }
-    // Every run ends: at its frame count, or at its time limit, even when a script waits on.
-    const bool outOfFrames = options.frames >= 0 && frame >= options.frames;
-    const bool outOfTime = timeLimit > 0.0 && std::chrono::steady_clock::now() >= deadline;
-    if (outOfFrames || outOfTime) {
-      const std::string bound = outOfFrames ? std::to_string(options.frames) + " frames (--frames)"
-                                            : std::to_string(timeLimit) + " s (--time-limit)";
-      if (script) {
-        log::error("the script was still running after " + bound + "; the run stops unfinished");
-        exitCode = 1;
-      } else if (outOfTime) {
-        log::info("the run stops at its time limit of " + bound);
-      }
-      return false;
-    }
-    // Presented after the script has had its look at the finished frame.
-    if (drawn && !options.headless) graphics.context()->present();
-    bool quit = false;
-    if (!options.headless) {
-      SDL_Event event;
-      while (SDL_PollEvent(&event)) {
-        quit = quit || event.type == SDL_QUIT;
-        Input::current().handle(event);
-        routePointer(event, ui, graphics.context());
-        if (event.type == SDL_KEYDOWN && !event.key.repeat) {
-          ui.keyPressed(event.key.keysym.sym, (event.key.keysym.mod & KMOD_SHIFT) != 0);
-        }
-        const bool focusLost = event.type == SDL_APP_WILLENTERBACKGROUND ||
-                               (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_FOCUS_LOST);
-        if (focusLost) {
-          ui.cancelAll();
-          Input::current().releaseAll();
-        }
-      }
-    }
-    if (stopSignal != 0) {
-      log::info(std::string("stopped by ") + (stopSignal == SIGINT ? "SIGINT" : "SIGTERM") + "; the store is closed");
-      exitCode = 128 + stopSignal;
-      return false;
-    }
-    if (quit || runtime.quitRequested()) return false;
-    const auto frameStart = std::chrono::steady_clock::now();
-    runtime.frame(delta);
-    Input::current().endFrame();
-    drawn = graphics.canDraw();
-    // Waited for, so the figure is of a finished frame and not of commands handed to the driver.
-    if ((options.stats || frame == 0) && drawn) graphics.context()->finish();
-    const auto frameEnd = std::chrono::steady_clock::now();
-    if (frame == 0 && drawn) {
-      stat("first frame drawn " + std::to_string(std::chrono::duration<double, std::milli>(frameEnd - processStart).count()) +
-                " ms after start");
-    }
-    if (options.stats) frameMs.push_back(std::chrono::duration<double, std::milli>(frameEnd - frameStart).count());
-    return true;
-  };
-  auto finish = [&]() -> int {
-    if (options.stats && !frameMs.empty()) {
-      std::sort(frameMs.begin(), frameMs.end());
-      stat("frames " + std::to_string(frameMs.size()) + ", median frame " + std::to_string(frameMs[frameMs.size() / 2]) + " ms");
-      stat("peak memory " + std::to_string(peakMemoryMb()) + " MB");
-    }
-    if (script) {
-      std::string failure = !scriptError.empty() ? scriptError : script->failure();
-      if (exitCode != 0 && failure.empty()) failure = "the run stopped unfinished (exit code " + std::to_string(exitCode) + ")";
-      reportScriptEnd(exitCode == 0 ? "" : failure);
-    }
-    script.reset();
-    if (hooks.worldClosing) hooks.worldClosing();
-    world.reset();
-    if (hooks.stopServices) hooks.stopServices();
-    prefs::use(nullptr);
-    store.reset();
-    return exitCode;
-  };
+  run->last = std::chrono::steady_clock::now();
   // A scripted run goes as fast as frames can be made, as headless runs do.
-  return runFrameLoop(step, finish, script != nullptr);
+  const bool scripted = script != nullptr;
+  return runFrameLoop([run] { return run->step(); }, [run] { return run->finish(); }, scripted);
 }
+
 
 }  // namespace engine

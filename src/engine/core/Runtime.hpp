@@ -206,7 +206,6 @@ class Runtime {
   std::uint64_t delayedOrder_ = 0;
   std::vector<Routine> routines_;
   std::string requestedScene_;
-  int requestedIndex_ = -1;
   std::shared_ptr<AsyncLoad> asyncLoad_;
   double physicsAccumulator_ = 0.0;
 };

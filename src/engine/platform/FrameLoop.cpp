@@ -34,10 +34,11 @@ int runFrameLoop(std::function<bool()> step, std::function<int()> finish, bool a
   auto* loop = new PageLoop{std::move(step), std::move(finish)};
   emscripten_set_main_loop_arg(onAnimationFrame, loop, 0, false);
   if (asFastAsPossible) emscripten_set_main_loop_timing(EM_TIMING_SETIMMEDIATE, 0);
-  // Leaves main without unwinding it: what the step refers to on its stack stays alive.
-  emscripten_exit_with_live_runtime();
+  // main returns and the page keeps the runtime: the step owns what it uses.
   return 0;
 }
+
+bool scriptedRunsUnpaced() { return true; }
 
 void reportScriptEnd(const std::string& failure) {
   const std::string prefix = "script ";
@@ -62,6 +63,8 @@ int runFrameLoop(std::function<bool()> step, std::function<int()> finish, bool a
   }
   return finish();
 }
+
+bool scriptedRunsUnpaced() { return false; }
 
 void reportScriptEnd(const std::string&) {}
 

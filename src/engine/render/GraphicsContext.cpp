@@ -81,7 +81,9 @@ bool GraphicsContext::createWindowed(const ContextOptions& options, std::string&
     error = "GL ES 3.0 context on SDL (" + backend_ + ") failed: " + SDL_GetError();
     return false;
   }
+#if !defined(__EMSCRIPTEN__)  // a page's animation frames pace it
   SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
+#endif
   return gl::loadFunctions(sdlProc, error);
 }
 
@@ -98,7 +100,8 @@ bool GraphicsContext::createHeadless(const ContextOptions& options, std::string&
     error = "EGL lacks eglGetPlatformDisplayEXT";
     return false;
   }
-  EGLDisplay display = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+  // The surfaceless platform takes no native display (EGL_DEFAULT_DISPLAY is an int in some headers).
+  EGLDisplay display = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, nullptr, nullptr);
   EGLint major = 0, minor = 0;
   if (display == EGL_NO_DISPLAY || !eglInitialize(display, &major, &minor)) {
     char code[16];
