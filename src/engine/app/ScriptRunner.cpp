@@ -222,10 +222,30 @@ ScriptRunner::State ScriptRunner::beforeFrame(float frameSeconds) {
 
 bool ScriptRunner::parseNumber(const std::string& text, double& out) {
   // Decimal only: no hexadecimal, no "inf" or "nan", nothing before or after the number.
-  const char* end = text.data() + text.size();
-  const auto [stop, failed] = std::from_chars(text.data(), end, out, std::chars_format::general);
+  // Checked by hand: the browser build's C++ library has no from_chars for floating point.
+  std::size_t i = 0;
+  auto digits = [&] {
+    const std::size_t from = i;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
+    return i - from;
+  };
+  if (i < text.size() && text[i] == '-') ++i;
+  std::size_t mantissa = digits();
+  if (i < text.size() && text[i] == '.') {
+    ++i;
+    mantissa += digits();
+  }
+  if (mantissa == 0) return false;
+  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+    ++i;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
+    if (digits() == 0) return false;
+  }
+  if (i != text.size()) return false;
+  errno = 0;
+  out = std::strtod(text.c_str(), nullptr);
   // Every number of a script ends up in a float, or in a wait bounded far below.
-  return failed == std::errc() && stop == end && std::fabs(out) <= std::numeric_limits<float>::max();
+  return errno != ERANGE && std::fabs(out) <= std::numeric_limits<float>::max();
 }
 
 bool ScriptRunner::parseSeconds(const std::string& text, double& out) {
