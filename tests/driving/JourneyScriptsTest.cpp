@@ -73,6 +73,20 @@ TEST(DrivingJourneys, DrivenWithThePedalsTheCarParksInLevel00AndWinsIt) {
   EXPECT_TRUE(std::filesystem::exists(data.path() / "shots" / "level_complete.png"));
 }
 
+TEST(DrivingJourneys, RoundTheCornerIsWonWithTheWheelThePedalsAndTheGearButtons) {
+  testing_support::TempDir data;
+  const Journey r = play("win_level01_by_hand.txt", data);
+  ASSERT_EQ(r.run.exitCode, 0) << r.run.output;
+  ASSERT_EQ(r.poses.size(), 2u) << r.run.output;
+  // Inside the painted outline: the bays are 2.67 m wide and 6.5 m deep.
+  EXPECT_LT(std::fabs(r.poses[0][0] + 2.67), 0.4) << "in the first bay, round the corner";
+  EXPECT_LT(std::fabs(r.poses[0][2] - 7.6), 1.0);
+  EXPECT_LT(std::fabs(r.poses[0][3]), 10.0) << "facing into it";
+  EXPECT_LT(std::fabs(r.poses[1][0] + 2.67), 0.4) << "in the bay across the aisle";
+  EXPECT_LT(std::fabs(r.poses[1][2] + 7.93), 1.0);
+  EXPECT_GT(std::fabs(r.poses[1][3]), 165.0) << "nose in, facing south";
+}
+
 TEST(DrivingJourneys, ANewPlayerWhoLetsGoOfTheGasNearTheBayParksInLevel00) {
   testing_support::TempDir data;
   const Journey r = play("first_level_let_go.txt", data);
