@@ -42,7 +42,7 @@ TEST(FailReason, TheFailurePanelSaysWhatTheCarHitOrThatItLeftTheLotAndShowsItBef
       {"a parked van", 0, "-8.75 0 25.25 0", 2.0, "You hit a parked car"},
       {"a cone", 0, "-18 0 2.1 0", 2.0, "You hit a cone"},
       {"a planter", 0, "16 0 2.1 0", 2.0, "You hit a planter"},
-      {"a barrier", 10, "-14 0 16.146 0", 2.0, "You hit a barrier"},
+      {"a barrier", 7, "23.5 0 -4.455 0", 2.0, "You hit a barrier"},
       {"the grass beyond the kerb", 0, "-28.5 0 0 0", 1.0, "You left the lot"},
   };
   for (const Case& c : cases) {
