@@ -122,13 +122,13 @@ TEST(DrivingJourneys, ShowMeAfterALossDemonstratesTheLevelPaysNothingAndGivesItB
   EXPECT_EQ(progression(data), expected);
 }
 
-TEST(DrivingJourneys, ATapDuringADemonstrationHandsTheLevelBackAndACrashInItCostsNoLife) {
+TEST(DrivingJourneys, ATapOrTheBackKeyDuringADemonstrationHandsTheLevelBackAndACrashInItCostsNoLife) {
   testing_support::TempDir data;
   const Journey r = play("show_me_tap_takes_over.txt", data);
   ASSERT_EQ(r.run.exitCode, 0) << r.run.output;
   ASSERT_EQ(r.poses.size(), 2u) << r.run.output;
   EXPECT_LT(distance2d(r.poses[0], 1.25, -10.0), 0.1);
   EXPECT_GT(r.poses[1][4], 5.0);
-  const std::vector<std::string> expected{"Start GamePlay", "Start GamePlay"};
+  const std::vector<std::string> expected{"Start GamePlay", "Start GamePlay", "Start GamePlay"};
   EXPECT_EQ(progression(data), expected);
 }
