@@ -56,8 +56,9 @@ void checksum(const unsigned char* data, std::size_t size, bool bigEndianWords, 
 }
 
 // Lays the committed frames of `wal` over `file`: frames after the last commit, or past a frame
-// whose salt or checksum does not match, were never committed and are left out. How many frames.
-int applyWal(const Bytes& wal, Bytes& file) {
+// whose salt or checksum does not match, were never committed and are left out, and so is a
+// commit that would make the file larger than `limit`. How many frames.
+int applyWal(const Bytes& wal, Bytes& file, std::uintmax_t limit) {
   constexpr std::size_t headerSize = 32;
   constexpr std::size_t frameHeaderSize = 24;
   if (wal.size() < headerSize) return 0;
@@ -83,9 +84,10 @@ int applyWal(const Bytes& wal, Bytes& file) {
     checksum(header + frameHeaderSize, pageSize, bigEndianWords, sum);
     if (sum[0] != bigEndian(header + 16) || sum[1] != bigEndian(header + 20)) break;
     const std::uint32_t page = bigEndian(header);
-    if (page == 0) break;
+    if (page == 0 || std::uintmax_t{page} * pageSize > limit) break;
     pending.push_back({page, at + frameHeaderSize});
     if (const std::uint32_t pagesAfterCommit = bigEndian(header + 4); pagesAfterCommit != 0) {
+      if (std::uintmax_t{pagesAfterCommit} * pageSize > limit) break;
       for (const Frame& frame : pending) {
         const std::size_t offset = std::size_t{frame.page - 1} * pageSize;
         if (file.size() < offset + pageSize) file.resize(offset + pageSize);
@@ -106,7 +108,7 @@ StoreSnapshot openSnapshot(const std::string& path, std::string& why, std::uintm
   auto file = readWhole(path, limit, why);
   if (!file) return snapshot;
   std::string walWhy;
-  if (const auto wal = readWhole(path + "-wal", limit, walWhy)) snapshot.walFrames = applyWal(*wal, *file);
+  if (const auto wal = readWhole(path + "-wal", limit, walWhy)) snapshot.walFrames = applyWal(*wal, *file, limit);
   if (file->empty()) {
     why = path + " is empty";
     return snapshot;
