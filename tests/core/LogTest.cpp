@@ -6,8 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "support/TempDir.hpp"
 
@@ -36,13 +34,6 @@ TEST(Log, KeepsAtMostItsLimitOfLinesAndTheNewest) {
   EXPECT_TRUE(log::contains("line " + std::to_string(log::keptLines * 2)));
 }
 
-std::string fileText(const std::string& path) {
-  std::ifstream in(path);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 TEST(Log, EveryLineGoesToTheFileAndTheTerminalShowsWarningsAndErrors) {
   testing_support::TempDir data;
   const std::string path = data.file(log::fileName);
@@ -61,7 +52,7 @@ TEST(Log, EveryLineGoesToTheFileAndTheTerminalShowsWarningsAndErrors) {
   log::setVerbose(false);
   log::writeTo("");
   log::info("after the file is closed");
-  EXPECT_EQ(fileText(path), std::string("Prog:: Start:MainMenu\nwarning: audio: no sound device; running silent\n") +
+  EXPECT_EQ(data.read(log::fileName), std::string("Prog:: Start:MainMenu\nwarning: audio: no sound device; running silent\n") +
                                 "error: scene 'Nowhere' is not in the build order\n" + "Prog:: Start:MainMenu\n" +
                                 "warning: audio: no sound device; running silent\n" +
                                 "error: scene 'Nowhere' is not in the build order\n");
@@ -80,7 +71,7 @@ TEST(Log, TheFileKeepsUnderItsLimitWithOneOlderCopy) {
   EXPECT_LT(std::filesystem::file_size(path), 1u << 20);
   EXPECT_LT(std::filesystem::file_size(path + ".1"), 1u << 20);
   EXPECT_GT(std::filesystem::file_size(path + ".1"), 1u << 19);
-  EXPECT_NE(fileText(path).find("request 24999 "), std::string::npos) << "the newest line is in the file";
+  EXPECT_NE(data.read(log::fileName).find("request 24999 "), std::string::npos) << "the newest line is in the file";
 }
 
 }  // namespace

@@ -4,9 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <regex>
-#include <sstream>
 
 #include "support/RunCommand.hpp"
 #include "support/TempDir.hpp"
@@ -14,15 +12,6 @@
 namespace fs = std::filesystem;
 using testing_support::runCommand;
 using testing_support::TempDir;
-
-namespace {
-std::string fileText(const fs::path& path) {
-  std::ifstream in(path);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-}  // namespace
 
 TEST(DebianPackage, UnpackedIntoARootItPlaysFromItsDesktopEntry) {
   TempDir work;
@@ -49,7 +38,7 @@ TEST(DebianPackage, UnpackedIntoARootItPlaysFromItsDesktopEntry) {
     EXPECT_TRUE(fs::is_symlink(share / "fonts" / font)) << font << " is the system's, not a copy";
   }
 
-  const std::string entry = fileText(root / "usr/share/applications/carpark.desktop");
+  const std::string entry = work.read("root/usr/share/applications/carpark.desktop");
   std::smatch exec;
   ASSERT_TRUE(std::regex_search(entry, exec, std::regex(R"(\nExec=(\S+)\n)"))) << entry;
   ASSERT_TRUE(fs::exists(root / "usr/games" / exec[1].str())) << "the entry's command is on the PATH, in /usr/games";
@@ -66,6 +55,6 @@ TEST(DebianPackage, UnpackedIntoARootItPlaysFromItsDesktopEntry) {
   EXPECT_EQ(run.output.find("error:"), std::string::npos) << run.output;
   const fs::path saves = home / ".local/share/carpark/carpark";
   EXPECT_TRUE(fs::exists(saves / "progress.db")) << "progress in the per-user folder";
-  EXPECT_NE(fileText(saves / "carpark.log").find("Prog:: Start:LevelSelection"), std::string::npos);
+  EXPECT_NE(work.read("home/.local/share/carpark/carpark/carpark.log").find("Prog:: Start:LevelSelection"), std::string::npos);
   EXPECT_GT(fs::file_size(work.file("levels.png")), 10000u) << "a drawn screen, text and all";
 }

@@ -3,9 +3,6 @@
 // error; --verbose shows them all.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
 #include "support/GameLog.hpp"
 #include "support/RunCommand.hpp"
 #include "support/TempDir.hpp"
@@ -21,10 +18,7 @@ std::string terminalOf(const std::string& script, const TempDir& data, const std
   const auto run = runCommand("{ '" + std::string(CARPARK_BUILD_DIR) + "/carpark' --headless --seed 1 --data-dir '" + data.str() +
                               "' --script '" + script + "' " + extra + " 2>'" + errors + "' >/dev/null; }");
   EXPECT_EQ(run.exitCode, 0) << run.output << testing_support::gameLog(data);
-  std::ifstream in(errors);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
+  return data.read("stderr.txt");
 }
 std::size_t lineCount(const std::string& text) {
   std::size_t n = 0;
