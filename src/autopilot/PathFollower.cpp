@@ -13,7 +13,9 @@ constexpr float cruise = 2.4f;          // metres a second (under 9 km/h): a car
 constexpr float reverseCruise = 1.2f;
 constexpr float stopDeceleration = 0.9f; // metres a second squared planned for each stop
 constexpr float arrived = 0.06f;         // metres short of a segment's end that count as there
-constexpr float offPath = 0.7f;
+constexpr float offPath = 0.7f;          // metres off its path at most, wherever it is
+constexpr float strayBeyondRoom = 0.05f; // metres off beyond the room the plan kept there
+constexpr float strayLeast = 0.12f;      // the follower's own error, allowed anywhere
 
 glm::vec2 rearOf(const Pose& centre, float rearAxle) { return centre.point() - centre.forward() * rearAxle; }
 
@@ -22,7 +24,7 @@ glm::vec2 rearOf(const Pose& centre, float rearAxle) { return centre.point() - c
 Plan PathFollower::straight(const Pose& from, int direction, float length) {
   Plan p;
   p.found = true;
-  p.segments.push_back({direction, {}});
+  p.segments.push_back({direction, {}, {}});
   const glm::vec2 way = from.forward() * static_cast<float>(direction);
   for (float s = 0.0f; s <= length + 1e-4f; s += PathPlanner::spacing) {
     p.segments.back().poses.push_back({from.x + way.x * s, from.z + way.y * s, from.yaw});
@@ -59,7 +61,9 @@ Command PathFollower::step(const CarState& car) {
   }
   along_ = best;
   offset_ = bestDistance;
-  if (offset_ > offPath) {
+  // Strayed: further off than the room the plan kept there, where it is tight.
+  const float allowed = seg.room.size() == n ? std::clamp(seg.room[along_] + strayBeyondRoom, strayLeast, offPath) : offPath;
+  if (offset_ > allowed) {
     state_ = State::OffPath;
     return out;
   }

@@ -192,21 +192,26 @@ const glm::vec2& PathPlanner::axisOf(float yaw) const {
   return axes_[0].forward;
 }
 
+float PathPlanner::marginAt(const Pose& centre, const Pose& goal) const {
+  float m = std::min(marginNear(centre, goal), marginNear(centre, start_));
+  if (startRoom_ < m) {
+    // Leaving a tight start: no more room asked than it has while it pulls clear (the corners
+    // swing out in a turn), and more with each metre beyond.
+    const float away = glm::length(centre.point() - start_.point());
+    m = std::min(m, std::max(startRoom_, 0.0f) + roomGrowth * std::max(away - pullClear, 0.0f));
+  }
+  return m;
+}
+
 bool PathPlanner::clear(const Pose& centre, const glm::vec2& forward, const Pose& goal) const {
   Rect r;
   r.centre = centre.point();
   r.along = forward;
   r.halfLength = car_.halfLength;
   r.halfWidth = car_.halfWidth;
-  float m = std::min(marginNear(centre, goal), marginNear(centre, start_));
-  if (startRoom_ < m) {
-    // Leaving a tight start: no more room asked than it has while it pulls clear (the corners
-    // swing out in a turn), and more with each metre beyond.
-    const float away = glm::length(centre.point() - start_.point());
-    if (startRoom_ < 0.0f && away < 0.5f) return true;
-    m = std::min(m, std::max(startRoom_, 0.0f) + roomGrowth * std::max(away - pullClear, 0.0f));
-  }
-  return !map_.blocked(r, m);
+  // Touching something at the start: the first half metre away from it goes unchecked.
+  if (startRoom_ < 0.0f && glm::length(centre.point() - start_.point()) < 0.5f) return true;
+  return !map_.blocked(r, marginAt(centre, goal));
 }
 
 float PathPlanner::roomAt(const Pose& centre) const {
@@ -443,7 +448,7 @@ Plan PathPlanner::plan(const Pose& start, const Goal& goal) const {
   std::reverse(chain.begin(), chain.end());
   const auto add = [&](int direction, const Pose& centre) {
     if (result.segments.empty() || result.segments.back().direction != direction) {
-      result.segments.push_back({direction, {}});
+      result.segments.push_back({direction, {}, {}});
     }
     result.segments.back().poses.push_back(centre);
   };
@@ -459,7 +464,10 @@ Plan PathPlanner::plan(const Pose& start, const Goal& goal) const {
   for (auto& [direction, poses] : tail) {
     for (const Pose& c : poses) add(direction, c);
   }
-  for (const Segment& s : result.segments) result.length += spacing * static_cast<float>(s.poses.size());
+  for (Segment& s : result.segments) {
+    result.length += spacing * static_cast<float>(s.poses.size());
+    for (const Pose& p : s.poses) s.room.push_back(std::max(marginAt(p, goal.pose), 0.0f));
+  }
   result.found = true;
   return result;
 }

@@ -34,6 +34,7 @@ struct Goal {
 struct Segment {
   int direction = 1;        // 1 forwards, -1 in reverse
   std::vector<Pose> poses;  // the footprint's middle, about every `spacing` metres
+  std::vector<float> room;  // at each pose, the margin the plan kept to what it passes
 };
 
 struct Plan {
@@ -66,6 +67,7 @@ class PathPlanner {
     std::vector<float> approaches;
   };
   float marginNear(const Pose& centre, const Pose& bay) const;
+  float marginAt(const Pose& centre, const Pose& goal) const;
   bool clear(const Pose& centre, const glm::vec2& forward, const Pose& goal) const;
   bool clear(const Pose& centre, const Pose& goal) const { return clear(centre, centre.forward(), goal); }
   std::vector<float> walkingDistances(const glm::vec2& to) const;

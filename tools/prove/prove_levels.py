@@ -66,7 +66,8 @@ def play(game, content, level, car, seed, actions):
                     + "".join(line + "\n" for line in actions) + "quit\n")
         env = dict(os.environ)
         env["SDL_AUDIODRIVER"] = "dummy"
-        args = [game, "--no-draw", "--seed", str(seed), "--data-dir", work, "--script", script]
+        # Every log line on standard error: the crashes and lives of the run are read from it.
+        args = [game, "--no-draw", "--verbose", "--seed", str(seed), "--data-dir", work, "--script", script]
         if content:
             args += ["--content", content]
         done = subprocess.run(args, capture_output=True, text=True, env=env, timeout=600)
