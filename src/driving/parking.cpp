@@ -19,7 +19,8 @@ using engine::prefs::setInt;
 engine::Ref<parking> parking::instance;
 
 namespace {
-const glm::vec4 wrongWayGlow(1.0f, 0.22f, 0.16f, 0.45f);
+const glm::vec4 wrongWayGlow(1.0f, 0.2f, 0.14f, 0.6f);
+const glm::vec4 wrongWayEmission(0.75f, 0.08f, 0.04f, 1.0f);
 }
 
 void parking::start() {
@@ -74,11 +75,16 @@ void parking::showWrongWay(GameObject* bay) {
     glow = child ? child->getComponent<engine::MeshRenderer>() : nullptr;
   }
   if (warnedGlow_.get() == glow) return;
-  if (engine::MeshRenderer* old = warnedGlow_.get()) old->material().setColor("_Color", glowColour_);
+  if (engine::MeshRenderer* old = warnedGlow_.get()) {
+    old->material().setColor("_Color", glowColour_);
+    old->material().setColor("_EmissionColor", glowEmission_);
+  }
   warnedGlow_ = engine::Ref<engine::MeshRenderer>::to(glow);
   if (!glow) return;
   glowColour_ = glow->material().getColor("_Color").value_or(glm::vec4(1.0f));
+  glowEmission_ = glow->material().getColor("_EmissionColor").value_or(glm::vec4(0.0f, 0.0f, 0.0f, 1.0f));
   glow->material().setColor("_Color", wrongWayGlow);
+  glow->material().setColor("_EmissionColor", wrongWayEmission);
 }
 
 void parking::update() {

@@ -60,6 +60,6 @@ class parking : public engine::Component {
   bool p1 = false, p2 = false, p3 = false, p4 = false;
   int counter = 0;
   double gaugeClock_ = 0.0;  // game time towards the next step of the gauge
-  engine::Ref<engine::MeshRenderer> warnedGlow_;  // the glow turned red, and its own colour
-  glm::vec4 glowColour_{1.0f};
+  engine::Ref<engine::MeshRenderer> warnedGlow_;  // the glow turned red, and its own colours
+  glm::vec4 glowColour_{1.0f}, glowEmission_{0.0f};
 };

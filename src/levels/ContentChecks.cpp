@@ -121,11 +121,30 @@ class Checker {
 
   void start() {
     const auto found = level_.tagged("PlayerPos");
+    if (!found.empty()) clearOfGates(node(found.front()));
     if (found.empty()) problem("", "no object tagged \"PlayerPos\"");
     if (found.size() > 1) {
       std::string names;
       for (int i : found) names += (names.empty() ? "" : ", ") + node(i).path;
       problem("", std::to_string(found.size()) + " objects tagged \"PlayerPos\" (" + names + "); a level has one");
+    }
+  }
+
+  // A car standing at the start touches no checkpoint or finish: it would pass one before it moved.
+  void clearOfGates(const Node& start) {
+    Shape car;
+    car.centre = start.position;
+    car.rotation = start.rotation;
+    car.half = glm::vec3(largestCarWidth, 1.0f, largestCarLength) * 0.5f;
+    for (const char* tag : {"life", "finish"}) {
+      for (int i : level_.tagged(tag)) {
+        if (!node(i).active) continue;  // the finish waits in the last bay
+        for (const Shape& s : node(i).shapes) {
+          if (!s.trigger || groundOverlap(car, s) <= 0.0f) continue;
+          problem(start.path, std::string("a car at the start stands in ") + node(i).path + (tag == std::string("life") ? "; it would pass the checkpoint before it moved" : "; it would finish before it moved"));
+          break;
+        }
+      }
     }
   }
 
