@@ -1,5 +1,5 @@
 // The page around the game: checks for WebGL 2, keeps the saves in IndexedDB, fetches a script
-// of player actions named by ?script=NAME, turns the back gesture into the back key, registers
+// of player actions named by ?script=NAME (and takes ?seed=N), turns the back gesture into the back key, registers
 // the offline copy, then starts the game's module (carpark.js, carpark.wasm, carpark.data).
 'use strict';
 (function () {
@@ -110,6 +110,9 @@
         FS.syncfs(true, (err) => {
           if (err) console.error('error: the saves could not be read from the browser storage: ' + err);
           const args = [];
+          // ?seed=N repeats a run's random choices (the pickups' places), as --seed does.
+          const seed = params.get('seed');
+          if (seed !== null && /^\d{1,18}$/.test(seed)) args.push('--seed', seed);
           if (scriptText !== null) {
             FS.writeFile('/' + scriptName, scriptText);
             args.push('--script', scriptName);
