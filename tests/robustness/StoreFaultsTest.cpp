@@ -70,7 +70,15 @@ std::vector<std::string> movedAside(const std::string& dir) {
   return out;
 }
 
-bool userNamespaces() { return runCommand("unshare -rm true").exitCode == 0; }
+// Whether this machine lets the tests mount a tmpfs and a read-only bind inside a user namespace
+// of their own (no privilege needed where user namespaces are enabled).
+bool userNamespaces() {
+  static const bool can = runCommand("unshare -rm sh -c 'd=$(mktemp -d) && mount -t tmpfs -o size=64k tmpfs \"$d\" && "
+                                     "mount --bind \"$d\" \"$d\" && mount -o remount,bind,ro \"$d\"; r=$?; "
+                                     "umount \"$d\"; umount \"$d\"; rmdir \"$d\"; exit $r'")
+                              .exitCode == 0;
+  return can;
+}
 
 // One word for sh, whatever it holds (quotes included, so commands nest).
 std::string quoted(const std::string& s) {
