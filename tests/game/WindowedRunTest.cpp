@@ -31,8 +31,9 @@ TEST(WindowedRun, HoldingTheGasGivesTheHeadlessSpeed) {
   TempDir headlessData, windowData;
   const auto headless = runGame("window_clock.txt", headlessData.str());
   ASSERT_EQ(headless.exitCode, 0) << headless.output;
+  // A small window draws far more than 60 frames a second: a clock that counted frames would be off.
   const auto windowed = runCommand("xvfb-run -a -s '-screen 0 1280x800x24' env SDL_AUDIODRIVER=dummy '" +
-                                   std::string(CARPARK_BUILD_DIR) + "/carpark' --seed 1 --time-limit 120 --data-dir '" +
+                                   std::string(CARPARK_BUILD_DIR) + "/carpark' --size 320x180 --seed 1 --time-limit 120 --data-dir '" +
                                    windowData.str() + "' --script '" + CARPARK_SOURCE_DIR + "/tests/scripts/window_clock.txt'");
   ASSERT_EQ(windowed.exitCode, 0) << windowed.output;
   const double expected = lastSpeed(headless.output);
