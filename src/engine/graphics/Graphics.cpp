@@ -45,6 +45,10 @@ Graphics::Graphics(Runtime& runtime, UiSystem& ui, std::unique_ptr<gfx::Graphics
     if (!shader) log::error("material shader '" + name + "': " + error);
     return shader;
   });
+  // Every program the renderer, the canvas and the materials draw with, before the first scene
+  // loads; a failure shows when it is first drawn with, as before.
+  shaders_->compileAll();
+  gfx::Shader::releaseCompiler();
 }
 
 Graphics::~Graphics() {

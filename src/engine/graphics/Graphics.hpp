@@ -40,7 +40,7 @@ class Graphics : public System {
 
   void render() override;
   // The next frame shows the UI over the first camera's horizon colour, without the 3D view: a
-  // game's first picture comes before the 3D programs are compiled and their memory is taken.
+  // game's first picture comes before the driver builds what the 3D view's first draw needs.
   void drawUiOnlyNextFrame() { uiOnlyFrames_ = 1; }
   // A new scene: its texts' glyphs are baked now, together, instead of one by one in its first frames.
   void sceneChanged() override;

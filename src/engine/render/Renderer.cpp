@@ -44,7 +44,8 @@ constexpr int kSettlePasses = 30;
 }  // namespace
 
 Renderer::Renderer(GraphicsContext& context, ShaderLibrary& shaders) : context_(context) {
-  // Read now, compiled at their first use: the first frames need not wait for all of them.
+  // Read now, compiled at their first use unless the library's owner compiles them all at once
+  // (the game does, before its first scene).
   auto take = [&](std::shared_ptr<Shader>& slot, const char* name, const std::vector<std::string>& defines) {
     std::string error;
     slot = shaders.findDeferred(name, &error, defines);

@@ -67,7 +67,7 @@ class Renderer {
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
 
-  // False once a shader it drew with failed (built-in ones are compiled at their first use);
+  // False once a shader it drew with failed (built-in ones compile at their first use at latest);
   // error() says which file and why. What needs a failed shader is left out of the picture.
   bool ok() const { return ok_; }
   const std::string& error() const { return error_; }

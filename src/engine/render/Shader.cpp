@@ -9,6 +9,10 @@
 #include <cstring>
 #include <regex>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace engine::gfx {
 
 using namespace gl;
@@ -110,6 +114,9 @@ bool Shader::releaseCompiler() {
   if (!compiledSinceRelease_) return false;
   compiledSinceRelease_ = false;
   glReleaseShaderCompiler();
+#if defined(__GLIBC__)
+  malloc_trim(0);
+#endif
   return true;
 }
 

@@ -59,7 +59,8 @@ class Shader {
   // Compiles a deferred shader on the first call; false (with compileError()) when it failed.
   bool ready() const;
   // Lets the driver drop what it keeps for compiling (its built-in functions, megabytes here)
-  // once a frame's programs are built; a later compile makes it again. True when it had any.
+  // once a frame's programs are built, and gives the freed memory back to the system; a later
+  // compile makes it again. True when anything was compiled since the last release.
   static bool releaseCompiler();
   const std::string& compileError() const { return pending_ ? pending_->error : noError_; }
   ~Shader();

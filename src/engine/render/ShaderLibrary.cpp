@@ -52,6 +52,12 @@ std::shared_ptr<Shader> ShaderLibrary::findDeferred(const std::string& name, std
   return it->second.shader;
 }
 
+void ShaderLibrary::compileAll() {
+  for (const auto& [key, entry] : cache_) {
+    if (entry.shader) entry.shader->ready();
+  }
+}
+
 ShaderLibrary::Entry ShaderLibrary::load(const std::string& name, const std::vector<std::string>& defines) const {
   Entry entry;
   if (name.empty() || name.find("..") != std::string::npos || name.front() == '/') {

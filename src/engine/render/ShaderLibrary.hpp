@@ -23,6 +23,10 @@ class ShaderLibrary {
   // has, since this driver runs every branch of a shader for every pixel.
   std::shared_ptr<Shader> findDeferred(const std::string& name, std::string* error = nullptr,
                                        const std::vector<std::string>& defines = {});
+  // Compiles every shader read so far that is not compiled yet (failures stay in their
+  // compileError()). Done once before the first scene, it lets the driver's compiler go before
+  // the scene, its meshes and its clips take their memory: the peak then holds one, not both.
+  void compileAll();
   const std::string& shaderDir() const { return dir_; }
 
  private:
