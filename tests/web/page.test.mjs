@@ -29,6 +29,8 @@ test('two fingers at once: gas held while the right arrow turns the car', { time
   const from = page.lines.length;
   const afterLine = await page.waitForLine(/^pose PlayerCar/, from);
   await touch.up();
+  // The page's sound plays (a phone's browser lets it start at the first touch).
+  assert.equal(await page.evaluate(() => Module.SDL2?.audioContext?.state), 'running');
   const moved = pose(afterLine);
   const distance = Math.hypot(moved.x - before.x, moved.z - before.z);
   const turned = Math.abs(((moved.yaw - before.yaw + 540) % 360) - 180);
@@ -70,6 +72,16 @@ test('the main menu is drawn: its title, buttons and the consent panel in colour
   assert.ok(look.darkShare < 0.5, `${(look.darkShare * 100).toFixed(0)} % of the screen is black`);
   // The consent panel's ACCEPT button is green.
   assert.ok(look.greenShare > 0.01, `no green ACCEPT button (${(look.greenShare * 100).toFixed(2)} %)`);
+  await context.close();
+});
+
+test('the back gesture is the back key: level selection goes back to the main menu', { timeout: journeyLimit }, async () => {
+  const context = await newContext(browser);
+  const page = await openPage(context);
+  await page.goto(`${server.address}index.html?script=web_back_gesture.txt`);
+  await page.waitForLine(/^pose Canvas/);
+  await page.evaluate(() => history.back());
+  assert.equal(await page.waitForLine(/^script (passed|failed)/), 'script passed', page.lines.join('\n'));
   await context.close();
 });
 

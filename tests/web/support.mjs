@@ -32,12 +32,13 @@ function findChromium() {
   throw new Error('no Chromium found on PATH (set CARPARK_CHROMIUM to its path)');
 }
 
-export async function serve() {
+// `also`: more folders whose files are served beside the page.
+export async function serve(also = []) {
   if (!existsSync(path.join(dist, 'carpark.wasm'))) {
     throw new Error(`${dist} holds no browser build: run scripts/web/build (./test does)`);
   }
   const server = spawn('python3', [path.join(root, 'scripts/web/serve.py'), dist, '--port', '0',
-    '--also', path.join(here, 'scripts'), '--also', path.join(root, 'tests/scripts')], { stdio: ['ignore', 'pipe', 'inherit'] });
+    '--also', path.join(here, 'scripts'), '--also', path.join(root, 'tests/scripts'), ...also.flatMap((d) => ['--also', d])], { stdio: ['ignore', 'pipe', 'inherit'] });
   const address = await new Promise((resolve, reject) => {
     let text = '';
     server.stdout.on('data', (chunk) => {
