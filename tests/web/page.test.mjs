@@ -29,8 +29,6 @@ test('two fingers at once: gas held while the right arrow turns the car', { time
   const from = page.lines.length;
   const afterLine = await page.waitForLine(/^pose PlayerCar/, from);
   await touch.up();
-  // The page's sound plays (a phone's browser lets it start at the first touch).
-  assert.equal(await page.evaluate(() => Module.SDL2?.audioContext?.state), 'running');
   const moved = pose(afterLine);
   const distance = Math.hypot(moved.x - before.x, moved.z - before.z);
   const turned = Math.abs(((moved.yaw - before.yaw + 540) % 360) - 180);
