@@ -47,7 +47,9 @@ void LevelSelection::refreshLevelButtons() {
   unlockLevels = storedLockLevels();
   for (int i = 0; i <= unlockLevels; ++i) {
     engine::GameObject& entry = *engine::at(Buttons_Levels, i, "Buttons_Levels");
-    entry.requireComponent<engine::Button>().interactable = true;
+    auto& button = entry.requireComponent<engine::Button>();
+    button.interactable = true;
+    button.mainAction = i == unlockLevels;  // the keyboard starts on the newest level
     entry.child(1).setActive(false);
     entry.child(2).setActive(false);
     if (engine::GameObject* stars = entry.findChild("Stars")) stars->setActive(true);
@@ -151,6 +153,11 @@ void LevelSelection::VideoAdNotAvailable() {
   VideoNotPanel->setActive(true);
 }
 
+void LevelSelection::LockedLevel(int level) {
+  const int next = storedLockLevels() + 1;  // the number of the first level not yet finished
+  lockedToast->show("Finish level " + std::to_string(next) + " to open level " + std::to_string(level + 1));
+}
+
 void LevelSelection::LoadLevelWithRealProgressBar(int a) {
   startRoutine(frontend::LoadLevelWithRealProgressBar(*this, loadingScreenBG, fillImage, ao, a));
 }
@@ -173,6 +180,7 @@ void LevelSelection::describe(engine::TypeRegistry& types) {
       .field("VideoNotPanel", &LevelSelection::VideoNotPanel)
       .field("loadingScreenBG", &LevelSelection::loadingScreenBG)
       .field("fillImage", &LevelSelection::fillImage)
+      .field("lockedToast", &LevelSelection::lockedToast)
       .handler("ValueChangeCheck", &LevelSelection::ValueChangeCheck)
       .handler("ScrollerGoRight", &LevelSelection::ScrollerGoRight)
       .handler("ScrollerGoLeft", &LevelSelection::ScrollerGoLeft)
@@ -187,5 +195,6 @@ void LevelSelection::describe(engine::TypeRegistry& types) {
       .handler("RewardSettingsCash", &LevelSelection::RewardSettingsCash)
       .handler("SetHighScore", &LevelSelection::SetHighScore)
       .handler("VideoAdNotAvailable", &LevelSelection::VideoAdNotAvailable)
-      .handler("LoadLevelWithRealProgressBar", &LevelSelection::LoadLevelWithRealProgressBar);
+      .handler("LoadLevelWithRealProgressBar", &LevelSelection::LoadLevelWithRealProgressBar)
+      .handler("LockedLevel", &LevelSelection::LockedLevel);
 }

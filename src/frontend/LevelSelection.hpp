@@ -11,6 +11,7 @@
 #include "engine/ui/Image.hpp"
 #include "engine/ui/ScrollView.hpp"
 #include "engine/ui/Text.hpp"
+#include "engine/ui/Toast.hpp"
 
 class AdsManager;
 
@@ -32,6 +33,7 @@ class LevelSelection : public engine::Component {
   engine::Ref<engine::GameObject> videopanelfree, VideoPanel, VideoNotPanel;
   engine::Ref<engine::GameObject> loadingScreenBG;
   engine::Ref<engine::Image> fillImage;
+  engine::Ref<engine::Toast> lockedToast;  // says how a locked level opens
   std::shared_ptr<engine::AsyncLoad> ao;
 
   void awake() override;
@@ -52,6 +54,8 @@ class LevelSelection : public engine::Component {
   void SetHighScore();
   void VideoAdNotAvailable();
   void LoadLevelWithRealProgressBar(int a);
+  // A tap on a locked level: levels open one after another, so it names the level to finish.
+  void LockedLevel(int level);
 
   int unlockedLevels() const { return unlockLevels; }
 

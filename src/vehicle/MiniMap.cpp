@@ -7,6 +7,7 @@
 #include "engine/core/Runtime.hpp"
 #include "engine/core/TypeRegistry.hpp"
 #include "engine/graphics/Graphics.hpp"
+#include "engine/ui/RectTransform.hpp"
 
 namespace vehicle {
 
@@ -64,6 +65,9 @@ std::vector<MiniMap::Mark> MiniMap::marks() const {
 }
 
 engine::gfx::Rect MiniMap::area(glm::vec2 canvasSize) const {
+  if (frame) {
+    if (auto* placed = frame->getComponent<engine::RectTransform>()) return placed->rect();
+  }
   return {canvasSize.x - margin.x - size, margin.y, size, size};
 }
 
@@ -99,6 +103,7 @@ void MiniMap::describe(engine::TypeRegistry& types) {
       .field("size", &MiniMap::size)
       .field("margin", &MiniMap::margin)
       .field("background", &MiniMap::background)
+      .field("frame", &MiniMap::frame)
       .field("arrowColor", &MiniMap::arrowColor);
 }
 

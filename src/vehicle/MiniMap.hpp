@@ -26,6 +26,9 @@ class MiniMap : public engine::Component {
   float size = 196.0f;            // reference units across
   glm::vec2 margin{24.0f, 150.0f};  // from the screen's top-right corner: right, down
   glm::vec4 background{0.08f, 0.1f, 0.14f, 0.72f};
+  // A UI object the map fills, so the HUD's layout places it among the other controls; without
+  // one, `margin` and `size` do.
+  engine::Ref<engine::GameObject> frame;
   glm::vec4 arrowColor{1.0f, 1.0f, 1.0f, 1.0f};
 
   void Track(engine::GameObject& object);

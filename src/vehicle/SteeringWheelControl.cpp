@@ -10,20 +10,28 @@
 #include "engine/core/TypeRegistry.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/UiPaint.hpp"
+#include "vehicle/DriveInput.hpp"
 
 namespace vehicle {
 
 float SteeringWheelControl::value() const { return maxAngle > 0.0f ? std::clamp(angle_ / maxAngle, -1.0f, 1.0f) : 0.0f; }
 
 void SteeringWheelControl::update() {
-  if (held()) return;
   const float step = returnSpeed * runtime().time().deltaTime;
+  // Turned as fast as it comes back, so the drawn wheel keeps up with a tapped key.
+  const float keys = deviceInput(false).steer * maxAngle;
+  keyAngle_ = keyAngle_ < keys ? std::min(keys, keyAngle_ + step) : std::max(keys, keyAngle_ - step);
+  if (held()) return;
   angle_ = angle_ > 0.0f ? std::max(0.0f, angle_ - step) : std::min(0.0f, angle_ + step);
+}
+
+float SteeringWheelControl::shownAngle() const {
+  return held() || std::fabs(angle_) >= std::fabs(keyAngle_) ? angle_ : keyAngle_;
 }
 
 void SteeringWheelControl::onDisable() {
   finger_ = scriptHeld_ = false;
-  angle_ = 0.0f;  // a hidden wheel steers nothing
+  angle_ = keyAngle_ = 0.0f;  // a hidden wheel steers nothing
 }
 
 void SteeringWheelControl::holdAt(float degrees) {
@@ -60,7 +68,7 @@ void SteeringWheelControl::paint(engine::UiPaint& paint, const engine::gfx::Rect
   const float rim = radius * 0.16f;
   const glm::vec4 rimTint = rimColor * paint.tint;
   auto at = [&](float degrees, float distance) {
-    const float a = glm::radians(degrees + angle_);
+    const float a = glm::radians(degrees + shownAngle());
     return centre + distance * glm::vec2(std::sin(a), -std::cos(a));
   };
   paint.canvas.drawRing(paint.px(centre), paint.px(radius - rim * 0.5f), paint.px(rim), rimTint);
@@ -71,7 +79,11 @@ void SteeringWheelControl::paint(engine::UiPaint& paint, const engine::gfx::Rect
     }
   }
   paint.canvas.drawCircle(paint.px(centre), paint.px(radius * 0.24f), rimTint);
-  paint.canvas.drawArc(paint.px(centre), paint.px(radius - rim * 0.5f), paint.px(rim), glm::radians(angle_ - 12.0f),
+  // Light edges keep the dark rim readable on a dark (night) ground.
+  paint.canvas.drawRing(paint.px(centre), paint.px(radius - 1.5f), paint.px(2.5f), edgeColor * paint.tint);
+  paint.canvas.drawRing(paint.px(centre), paint.px(radius - rim + 1.0f), paint.px(2.0f), edgeColor * paint.tint);
+  paint.canvas.drawRing(paint.px(centre), paint.px(radius * 0.24f), paint.px(2.0f), edgeColor * paint.tint);
+  paint.canvas.drawArc(paint.px(centre), paint.px(radius - rim * 0.5f), paint.px(rim), glm::radians(shownAngle() - 12.0f),
                        glm::radians(24.0f), markColor * paint.tint);
 }
 
@@ -80,6 +92,7 @@ void SteeringWheelControl::describe(engine::TypeRegistry& types) {
       .field("maxAngle", &SteeringWheelControl::maxAngle)
       .field("returnSpeed", &SteeringWheelControl::returnSpeed)
       .field("rimColor", &SteeringWheelControl::rimColor)
+      .field("edgeColor", &SteeringWheelControl::edgeColor)
       .field("markColor", &SteeringWheelControl::markColor)
       .field("raycastTarget", &SteeringWheelControl::raycastTarget);
 }

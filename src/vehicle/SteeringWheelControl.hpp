@@ -18,6 +18,7 @@ class SteeringWheelControl : public engine::Graphic, public engine::PointerTarge
   float maxAngle = 180.0f;      // degrees of wheel turn either way for full lock
   float returnSpeed = 320.0f;   // degrees per second back to the middle once let go
   glm::vec4 rimColor{0.12f, 0.13f, 0.15f, 0.92f};
+  glm::vec4 edgeColor{1.0f, 1.0f, 1.0f, 0.55f};
   glm::vec4 markColor{1.0f, 0.55f, 0.1f, 1.0f};
 
   void update() override;
@@ -25,6 +26,8 @@ class SteeringWheelControl : public engine::Graphic, public engine::PointerTarge
 
   // Degrees, positive clockwise (to the right); -1..1 of full lock.
   float angle() const { return angle_; }
+  // What the wheel shows: a finger's turn, else the keyboard's or controller's steering.
+  float shownAngle() const;
   float value() const;
   bool held() const { return finger_ || scriptHeld_; }
   // Turns the wheel to `degrees` and keeps it there, as a finger would, until released.
@@ -43,6 +46,7 @@ class SteeringWheelControl : public engine::Graphic, public engine::PointerTarge
   // The finger's bearing from the wheel's centre: 0 at twelve o'clock, clockwise positive.
   float bearing(glm::vec2 position) const;
   float angle_ = 0.0f;
+  float keyAngle_ = 0.0f;  // shown only: keyboard and controller steering turn the drawn wheel
   float grabBearing_ = 0.0f;
   bool finger_ = false;
   bool scriptHeld_ = false;

@@ -123,12 +123,15 @@ TEST_F(UiFixture, LayoutScalesWithTheShortSideAndAnchorsFollowTheEdges) {
   ui->setScreenSize(2560, 1440);
   EXPECT_FLOAT_EQ(ui->scale(), 2.0f);
   EXPECT_EQ(ui->canvasSize(), glm::vec2(1280, 720));
-  ui->setScreenSize(1920, 720);  // a wider phone: more reference width, same height
+  ui->setScreenSize(1680, 720);  // a wider phone (21:9): more reference width, same height
   ui->layout();
-  EXPECT_EQ(ui->canvasSize(), glm::vec2(1920, 720));
-  EXPECT_EQ(ui->hitTest({1920 - 30, 690}), &runtime->require("Gas")) << "right-anchored controls move to the edge";
-  EXPECT_EQ(ui->hitTest({960, 360}), runtime->require("Play").findChild("Label")) << "centred controls stay centred";
+  EXPECT_EQ(ui->canvasSize(), glm::vec2(1680, 720));
+  EXPECT_EQ(ui->hitTest({1680 - 30, 690}), &runtime->require("Gas")) << "right-anchored controls move to the edge";
+  EXPECT_EQ(ui->hitTest({840, 360}), runtime->require("Play").findChild("Label")) << "centred controls stay centred";
   EXPECT_EQ(ui->hitTest({640, 360}), nullptr);
+  ui->setScreenSize(1920, 720);  // wider than any phone: the game keeps to 2.4:1 between bars
+  EXPECT_EQ(ui->canvasSize(), glm::vec2(1728, 720));
+  EXPECT_EQ(ui->toReference({96, 0}), glm::vec2(0, 0));
 }
 
 TEST_F(UiFixture, DraggingTheSliderSetsItsValueWithinTheRangeAndRunsItsBindings) {

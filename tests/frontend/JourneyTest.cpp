@@ -87,3 +87,9 @@ TEST(FrontEndJourney, CoinsBuyACarAndAColourThatStayOwnedAndTheColourDrives) {
   auto store = engine::ProgressStore::open(data.str());
   EXPECT_EQ(store->getInt("HighScore"), 100) << "browsing and backing out spend nothing";
 }
+
+TEST(FrontEndJourney, ALockedLevelSaysHowItOpensAndThePaintShopsBackGoesToTheLevelsWithAnAd) {
+  TempDir data;
+  auto run = runGame("keyboard_and_feedback.txt", data.str());
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+}

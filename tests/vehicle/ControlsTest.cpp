@@ -108,6 +108,28 @@ TEST(Controls, TheWheelTurnsWithTheFingerAndReturnsToTheMiddleWhenLetGo) {
   EXPECT_EQ(w.car().steeringAngle(), 0.0f);
 }
 
+TEST(Controls, TheDrawnWheelTurnsWithTheSteeringKeysWithoutSteeringItself) {
+  DrivingWorld w;
+  auto& wheel = w.object("Steering Wheel").requireComponent<SteeringWheelControl>();
+  auto& keys = engine::Input::current();
+  keys.setKey(SDL_SCANCODE_RIGHT, true);
+  w.seconds(1.0);
+  EXPECT_FLOAT_EQ(wheel.shownAngle(), wheel.maxAngle) << "the right arrow turns the drawn wheel to full lock";
+  EXPECT_EQ(wheel.angle(), 0.0f) << "no finger is on it";
+  EXPECT_GT(w.car().steeringAngle(), 0.9f * w.car().maxSteerAngle) << "the key steers the car";
+  keys.setKey(SDL_SCANCODE_RIGHT, false);
+  keys.setKey(SDL_SCANCODE_A, true);
+  w.seconds(0.25);
+  EXPECT_NEAR(wheel.shownAngle(), wheel.maxAngle - 0.25f * wheel.returnSpeed, 1.0f) << "turning back at the wheel's speed";
+  w.seconds(1.5);
+  EXPECT_FLOAT_EQ(wheel.shownAngle(), -wheel.maxAngle) << "A turns it the other way";
+  keys.setKey(SDL_SCANCODE_A, false);
+  w.seconds(0.05);
+  EXPECT_EQ(w.car().input().steer, 0.0f) << "let go, the car steers straight at once: the drawn wheel only follows";
+  w.seconds(1.5);
+  EXPECT_EQ(wheel.shownAngle(), 0.0f);
+}
+
 TEST(Controls, TheGearButtonSwitchesDriveAndReverseAndLightsItsIndicator) {
   DrivingWorld w;
   GearButton& button = w.object("GearButton").requireComponent<GearButton>();

@@ -31,7 +31,8 @@ def swatch(i):
     if i == 0:
         first = text("Free", "FREE", anchor=(0.5, 1), pos=(0, 8), size=(120, 28), font=18, outline=2, pivot=(0.5, 0))
     else:
-        first = obj("Lock", [stretch()], [
+        # One picture of three shapes over the swatch: its parts may overlap each other.
+        first = obj("Lock", [dict(stretch(), mayOverlap=["Lock"])], [
             image("LockShade", "swatch_lock", fill=True, raycast=False),
             image("LockShackle", "lock_shackle", pos=(0, -10), size=(22, 24), raycast=False),
             image("LockBody", "lock_body", pos=(0, 8), size=(32, 22), raycast=False),
@@ -41,6 +42,7 @@ def swatch(i):
                      color=[1.0, 0.86, 0.3, 1], align="right middle", pivot=(1, 0.5))]),
         ])
     ring = image("Ring", "swatch_ring", pos=(0, 0), size=(SIZE + 22, SIZE + 22), raycast=False, active=(i == 0))
+    ring["components"][0]["mayOverlap"] = ["Lock"]  # a ring round the chosen swatch, padlock and all
     return obj("Swatch%d" % i, [rect((0.5, 0.5), (x, 0), (SIZE, SIZE)),
                                 {"type": "Image", "sprite": "swatch", "color": colour},
                                 {"type": "buycolor", "price": PRICES[i], "Unlock": "UnlockColor%d" % i},
@@ -78,12 +80,14 @@ camera = obj("ShopCamera", [{"type": "Camera", "fieldOfView": 40, "zenithColor":
               position=[0, 3, -9])
 
 coins_offer = button("GetCoins", "button_green", (0.5, 1), (0, -40), (340, 96), [call(BS, "BodyShop.ShowVideoPanel")],
-                     label="\u25b6  FREE COINS", pivot=(0.5, 1))
+                     label="\u25b6  FREE COINS", pivot=(0.5, 1), main=True)
 canvas = obj("Canvas", [{"type": "Canvas"}], [
     obj("DragArea", [rect((0.5, 0.5), (0, -60), (760, 300)), {"type": "CameraDragArea"}]),
-    obj("BackKey", [back_action(call(BS, "BodyShop.BackToCarSelection"))]),
-    round_button("Back", "icon_back", (0, 0), (24, 24), [call(BS, "BodyShop.BackToCarSelection")], pivot=(0, 0)),
-    round_button("Levels", "icon_more", (0, 0), (136, 24), [call(BS, "BodyShop.back")], caption="LEVELS", pivot=(0, 0)),
+    # Back is the shop's own way out: level selection, with an interstitial; the garage is a button of its own.
+    obj("BackKey", [back_action(call(BS, "BodyShop.back"))]),
+    round_button("Back", "icon_back", (0, 0), (24, 24), [call(BS, "BodyShop.back")], pivot=(0, 0)),
+    round_button("Garage", "icon_more", (0, 0), (136, 24), [call(BS, "BodyShop.BackToCarSelection")], caption="GARAGE",
+                 pivot=(0, 0)),
     text("Title", "PAINT SHOP", anchor=(0.5, 0), pos=(0, 26), size=(420, 68), font=TITLE, outline=3, pivot=(0.5, 0)),
     coin_pill(),
     button("FreeCoins", "button_green", (1, 0), (-24, 98), (220, 52), [call(BS, "BodyShop.ShowVideoPanel")],
@@ -95,18 +99,18 @@ canvas = obj("Canvas", [{"type": "Canvas"}], [
                    color=[0.35, 0.2, 0.0, 1], pivot=(1, 0.5)),
               image("PriceCoin", "coin", anchor=(0, 0.5), pos=(10, 0), size=(52, 52), pivot=(0, 0.5), raycast=False)]),
     button("buybutton", "button_orange", (0.5, 1), (-80, -24), (260, 96), [call(BS, "BodyShop.buyColorLogic")],
-           label="BUY COLOUR", font=28, pivot=(0.5, 1), active=False),
+           label="BUY COLOUR", font=28, pivot=(0.5, 1), active=False, main=True),
     button("Playbtn", "button_green", (0.5, 1), (260, -24), (300, 96), [call(BS, "BodyShop.PlayLevels")],
-           label="\u25b6  DRIVE", pivot=(0.5, 1)),
+           label="\u25b6  DRIVE", pivot=(0.5, 1), main=True),
     dialog("Canvas/DonthaveEnoughCash", "DonthaveEnoughCash", "NOT ENOUGH COINS",
            "This colour costs more coins than you have.\nPark well to earn more, or watch a video for 200.", [coins_offer]),
     dialog("Canvas/VideoPanel", "VideoPanel", "FREE COINS", "Watch a short video and get 200 coins.",
            [button("Watch", "button_green", (0.5, 1), (0, -40), (320, 96), [call(BS, "BodyShop.ShowRewardedVideo")],
-                   label="\u25b6  WATCH", pivot=(0.5, 1))]),
+                   label="\u25b6  WATCH", pivot=(0.5, 1), main=True)]),
     dialog("Canvas/VideoNotPanel", "VideoNotPanel", "NO VIDEO RIGHT NOW",
            "There is no video to watch at the moment.\nPlease try again in a little while.",
            [button("OK", "button_orange", (0.5, 1), (0, -40), (260, 96), [call("Canvas/VideoNotPanel", "ActiveSwitch.Hide")],
-                   label="OK", pivot=(0.5, 1))]),
+                   label="OK", pivot=(0.5, 1), main=True)]),
 ])
 loading = obj("LoadingCanvas", [{"type": "Canvas", "sortOrder": 10}], [loading_screen("Loading", hints=HINTS)])
 others = [

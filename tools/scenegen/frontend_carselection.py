@@ -5,7 +5,7 @@ button, the dialogs, the control-layout panel, the settings panel and the loadin
 import copy
 
 from frontend_cars import NAMES, PRICES, display_car, figures
-from frontend_ui import (BODY, TITLE, back_action, button, call, coin_pill, dialog, image, loading_screen,
+from frontend_ui import (BODY, TITLE, back_action, backdrop, button, call, coin_pill, dialog, image, loading_screen,
                          menu_backdrop, obj, read_scene, rect, round_button, stretch, switch, text, write_scene)
 
 CS = "CarController"
@@ -69,7 +69,7 @@ def layout_picture(pattern):
     and drives on the right, layout 1 the other way round."""
     steer, pedals = ((0, 1), (1, 1)) if pattern == 0 else ((1, 1), (0, 1))
     inward = 1 if steer[0] == 0 else -1
-    parts = [image("Screen", "layout_card", fill=True, raycast=False),
+    parts = [backdrop(image("Screen", "layout_card", fill=True, raycast=False)),
              image("Wheel", "layout_round", anchor=steer, pos=(14 * inward, -12), size=(64, 64), pivot=steer, raycast=False)]
     out = -inward
     parts += [image("Gas", "layout_key", anchor=pedals, pos=(14 * out, -14), size=(34, 58), pivot=pedals, raycast=False),
@@ -85,13 +85,13 @@ def layout_button(pattern, x, caption):
                                  pivot=(0.5, 1))])
 
 
-layout_panel = obj("uipattrenpanel", [stretch(), {"type": "Image", "sprite": "shade"}, switch("Canvas/uipattrenpanel"),
+layout_panel = obj("uipattrenpanel", [stretch(layer="shade"), {"type": "Image", "sprite": "shade"}, switch("Canvas/uipattrenpanel"),
                                      back_action(call("Canvas/uipattrenpanel", "ActiveSwitch.Hide"))], [
-    image("LayoutCard", "panel", size=(760, 460), children=[
+    backdrop(image("LayoutCard", "panel", size=(760, 460), children=[
         text("LayoutTitle", "CHOOSE CONTROLS", anchor=(0.5, 0), pos=(0, 50), size=(540, 60), font=38, outline=2),
         button("LayoutClose", "icon_close", (1, 0), (-20, 20), (72, 72), [call("Canvas/uipattrenpanel", "ActiveSwitch.Hide")],
                pivot=(1, 0)),
-    ]),
+    ])),
     layout_button(0, -160, "STEER LEFT"),
     layout_button(1, 160, "STEER RIGHT"),
 ], active=False)
@@ -109,8 +109,8 @@ def car_dialog(name, title, body, buttons):
     return d
 
 
-bottom = lambda name, sprite, x, calls, label, width=300, active=True: button(
-    name, sprite, (0.5, 1), (x, -24), (width, 96), calls, label=label, pivot=(0.5, 1), active=active)
+bottom = lambda name, sprite, x, calls, label, width=300, active=True, main=False: button(
+    name, sprite, (0.5, 1), (x, -24), (width, 96), calls, label=label, pivot=(0.5, 1), active=active, main=main)
 
 canvas = obj("Canvas", [{"type": "Canvas"}], [
     obj("DragArea", [rect((0.5, 0.5), (0, -40), (760, 360)), {"type": "CameraDragArea"}]),
@@ -126,26 +126,26 @@ canvas = obj("Canvas", [{"type": "Canvas"}], [
     round_button("Next", "arrow_right", (1, 0.5), (-24, -40), [call(CS, "CarSelection.NextPlayer")], pivot=(1, 0.5)),
     obj("Cards", [stretch()], [car_card(i) for i in range(CARS)]),
     obj("SelectBtn", [stretch()], [
-        bottom("Select", "button_orange", -110, [call(CS, "CarSelection.SelectUI")], "SELECT", 300),
+        bottom("Select", "button_orange", -110, [call(CS, "CarSelection.SelectUI")], "SELECT", 300, main=True),
         bottom("Paint", "button_green", 170, [call(CS, "CarSelection.OpenBodyShop")], "\u2726 PAINT", 220),
     ], active=False),
-    bottom("BuyBtn", "button_orange", 60, [call(CS, "CarSelection.buyLogic")], "BUY", 260, active=False),
+    bottom("BuyBtn", "button_orange", 60, [call(CS, "CarSelection.buyLogic")], "BUY", 260, active=False, main=True),
     image("PriceBadge", "price_badge", anchor=(0.5, 1), pos=(-200, -36), size=(200, 72), pivot=(0.5, 1), raycast=False,
           active=False, children=[
               image("PriceCoin", "coin", anchor=(0, 0.5), pos=(10, 0), size=(52, 52), pivot=(0, 0.5), raycast=False),
               text("Price", "0", anchor=(1, 0.5), pos=(-16, 0), size=(120, 60), font=36, align="right middle",
                    color=[0.35, 0.2, 0.0, 1], pivot=(1, 0.5))]),
-    bottom("RateUsBtn", "button_orange", 0, [call(CS, "CarSelection.RateUS")], "\u2605 RATE US TO UNLOCK", 420, active=False),
+    bottom("RateUsBtn", "button_orange", 0, [call(CS, "CarSelection.RateUS")], "\u2605 RATE US TO UNLOCK", 420, active=False, main=True),
     car_dialog("NotEnoughCashDailog", "NOT ENOUGH COINS",
                "This car costs more coins than you have.\nPark well to earn more, or watch a video for 200.",
                [button("GetCoins", "button_green", (0.5, 1), (0, -40), (340, 96),
-                       [call("Canvas/FreeCashPanel", "ActiveSwitch.Show")], label="\u25b6  FREE COINS", pivot=(0.5, 1))]),
+                       [call("Canvas/FreeCashPanel", "ActiveSwitch.Show")], label="\u25b6  FREE COINS", pivot=(0.5, 1), main=True)]),
     car_dialog("FreeCashPanel", "FREE COINS", "Watch a short video and get 200 coins.",
                [button("Watch", "button_green", (0.5, 1), (0, -40), (320, 96), [call(CS, "CarSelection.ShowRewardedVideo")],
-                       label="\u25b6  WATCH", pivot=(0.5, 1))]),
+                       label="\u25b6  WATCH", pivot=(0.5, 1), main=True)]),
     car_dialog("SooryVideoPanel", "NO VIDEO RIGHT NOW",
                "There is no video to watch at the moment.\nPlease try again in a little while.",
-               [button("OK", "button_orange", (0.5, 1), (0, -40), (260, 96), [close_all], label="OK", pivot=(0.5, 1))]),
+               [button("OK", "button_orange", (0.5, 1), (0, -40), (260, 96), [close_all], label="OK", pivot=(0.5, 1), main=True)]),
     layout_panel,
     settings_panel(),
     loading_screen("Loading", "LoadingFill", hint="Hold each bay until its gauge fills."),

@@ -16,8 +16,18 @@ def rect(anchor, pos, size, pivot=None):
     return r
 
 
-def stretch(inset=0):
-    return {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "size": [-2 * inset, -2 * inset]}
+def stretch(inset=0, layer=None):
+    r = {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "size": [-2 * inset, -2 * inset]}
+    if layer:
+        r["layer"] = layer
+    return r
+
+
+def backdrop(o):
+    """Marks an image as a surface that carries what lies on it and is drawn after it (the layout
+    check); a panel whose contents are its siblings, a bar, a screen's picture."""
+    o["components"][0]["layer"] = "backdrop"
+    return o
 
 
 def obj(name, components=(), children=(), active=True, **extra):
@@ -69,12 +79,15 @@ def call(target, handler, arg=None):
 
 
 def button(name, sprite, anchor, pos, size, calls=(), label=None, font=BUTTON, pivot=None, active=True,
-           children=(), interactable=True, components=()):
+           children=(), interactable=True, components=(), main=False):
+    """`main`: the screen's (or panel's) main action, where the keyboard's focus starts."""
     b = {"type": "Button"}
     if calls:
         b["onClick"] = list(calls)
     if not interactable:
         b["interactable"] = False
+    if main:
+        b["mainAction"] = True
     kids = list(children)
     if label is not None:
         kids.insert(0, text(name + "Label", label, font=font, outline=2, fill=True))
@@ -107,14 +120,14 @@ def coin_pill(name="CoinBalance"):
 def dialog(path, name, title, body, buttons, size=(720, 400), active=False, extra_children=()):
     """A dark card over a shade; the back key and the close button hide it."""
     w, h = size
-    card = image(name + "Card", "panel", size=size, children=[
+    card = backdrop(image(name + "Card", "panel", size=size, children=[
         text(name + "Title", title, anchor=(0.5, 0), pos=(0, 64), size=(w - 220, 64), font=38, outline=2),
         text(name + "Body", body, anchor=(0.5, 0.5), pos=(0, -10), size=(w - 80, 130), font=BODY, bold=False,
              color=[0.9, 0.92, 0.96, 1]),
         button(name + "Close", "icon_close", (1, 0), (-20, 20), (72, 72), [call(path, "ActiveSwitch.Hide")],
                pivot=(1, 0)),
-        *buttons, *extra_children])
-    return obj(name, [stretch(), {"type": "Image", "sprite": "shade"}, switch(path),
+        *buttons, *extra_children]))
+    return obj(name, [stretch(layer="shade"), {"type": "Image", "sprite": "shade"}, switch(path),
                       back_action(call(path, "ActiveSwitch.Hide"))], [card], active=active)
 
 
@@ -131,7 +144,7 @@ def loading_screen(name, fill_name=None, hint=None, hints=(), active=False):
         kids.append(obj("LoadingHints", [rect((0.5, 0.5), (0, 120), (900, 90))],
                         [text("Hint%d" % i, h, font=26, bold=False, fill=True, active=False, outline=0)
                          for i, h in enumerate(hints)]))
-    return obj(name, [stretch(), {"type": "Image", "sprite": "loading_bg"}], kids, active=active)
+    return obj(name, [stretch(layer="shade"), {"type": "Image", "sprite": "loading_bg"}], kids, active=active)
 
 
 def read_scene(name):

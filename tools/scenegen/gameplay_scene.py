@@ -10,8 +10,16 @@ def rect(anchor, pos, size, pivot=None):
         r["pivot"] = pivot
     return r
 
-def stretch():
-    return {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]}
+def stretch(layer=None):
+    r = {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]}
+    if layer:
+        r["layer"] = layer
+    return r
+
+def backdrop(o):
+    """Marks an image as a surface that carries what is drawn on it (the layout check)."""
+    o["components"][0]["layer"] = "backdrop"
+    return o
 
 def label(text, size=32, name="Label", color=None, outline=0):
     t = {"type": "Text", "text": text, "fontSize": size}
@@ -21,9 +29,12 @@ def label(text, size=32, name="Label", color=None, outline=0):
         t["outline"] = outline
     return {"name": name, "components": [stretch(), t]}
 
-def button(name, anchor, pos, size, sprite, text=None, pivot=None, calls=(), active=True, text_size=30):
+def button(name, anchor, pos, size, sprite, text=None, pivot=None, calls=(), active=True, text_size=30, main=False):
+    """`main`: the panel's main action, where the keyboard's focus starts."""
     comps = [rect(anchor, pos, size, pivot), {"type": "Image", "sprite": sprite}]
     b = {"type": "Button"}
+    if main:
+        b["mainAction"] = True
     if calls:
         b["onClick"] = [dict(target=t, call=c, **({"arg": a} if a is not None else {})) for t, c, a in calls]
     comps.append(b)
@@ -83,28 +94,39 @@ layout1 = [
     pedal("BrakeUI2", [0, 1], [210, -40], [140, 140], "hud_brake", [0, 1]),
     pedal("GasUI2", [0, 1], [40, -40], [140, 200], "hud_gas", [0, 1]),
 ]
+# Placed by the row's layout: as many as the level has bays, centred under the gauge.
 bay_marks = []
 for i in range(5):
-    bay_marks.append(image("Bay%d" % (i + 1), [0, 0.5], [i * 52, 0], [44, 44], "hud_bay", pivot=[0, 0.5],
+    bay_marks.append(image("Bay%d" % (i + 1), [0.5, 0.5], [0, 0], [44, 44], "hud_bay", pivot=[0, 0.5],
                            active=False, children=[image("Done", [0.5, 0.5], [0, 0], [44, 44], "hud_bay_done", active=False)]))
+def range_labels(name, x, y, low, high, width=420):
+    """The ends of a slider's range, with units, under it."""
+    small = {"fontSize": 18, "bold": False, "color": [1, 1, 1, 0.75]}
+    return [{"name": name + "Min", "components": [rect([0, 0], [x - width / 2, y + 24], [160, 22], [0, 0]),
+                                                  {"type": "Text", "text": low, "align": "left", **small}]},
+            {"name": name + "Max", "components": [rect([0, 0], [x + width / 2, y + 24], [160, 22], [1, 0]),
+                                                  {"type": "Text", "text": high, "align": "right", **small}]}]
+
 settings_panel = {
     "name": "SettingsPanel", "active": False,
-    "components": [stretch(), {"type": "Image", "sprite": "shade"}],
+    "components": [stretch("shade"), {"type": "Image", "sprite": "shade"}],
     "children": [
-        image("Card", [0.5, 0.5], [0, 0], [760, 560], "panel", children=[
-            {"name": "Title", "components": [rect([0.5, 0], [0, 50], [600, 60]), {"type": "Text", "text": "SETTINGS", "fontSize": 44}]},
-            {"name": "VolumeLabel", "components": [rect([0, 0], [150, 130], [220, 40]), {"type": "Text", "text": "Volume", "fontSize": 26, "align": "left"}]},
-            slider("AudioSlider", [0, 0], [470, 130], 0, 1, 1, "GamePlay.AudioSliderValue"),
+        backdrop(image("Card", [0.5, 0.5], [0, 0], [760, 600], "panel", children=[
+            {"name": "Title", "components": [rect([0.5, 0], [0, 50], [500, 60]), {"type": "Text", "text": "SETTINGS", "fontSize": 44}]},
+            {"name": "VolumeLabel", "components": [rect([0, 0], [150, 120], [220, 40]), {"type": "Text", "text": "Volume", "fontSize": 26, "align": "left"}]},
+            slider("AudioSlider", [0, 0], [470, 120], 0, 1, 1, "GamePlay.AudioSliderValue"),
             {"name": "SteeringLabel", "components": [rect([0, 0], [150, 200], [220, 40]), {"type": "Text", "text": "Steering", "fontSize": 26, "align": "left"}]},
             slider("SteeringSlider", [0, 0], [470, 200], 60, 180, 60, "GamePlay.SteeringMoveSpeed"),
-            {"name": "ViewLabel", "components": [rect([0, 0], [150, 270], [220, 40]), {"type": "Text", "text": "View", "fontSize": 26, "align": "left"}]},
-            slider("FovSlider", [0, 0], [470, 270], 45, 80, 60, "GamePlay._mainCamera_FOV"),
-            button("UIButtons", [0, 0], [260, 360], [200, 72], "selector_off", "Buttons", calls=[(GC, "GamePlay.ChangeController", 1)], text_size=26),
-            button("SteeringButton", [0, 0], [500, 360], [200, 72], "selector_on", "Wheel", calls=[(GC, "GamePlay.ChangeController", 0)], text_size=26),
-            button("ShadowON", [0, 0], [260, 450], [200, 72], "selector_off", "Shadows on", calls=[(GC, "GamePlay.shadowsON_Btn", None)], text_size=24),
-            button("ShadowOFF", [0, 0], [500, 450], [200, 72], "selector_on", "Shadows off", calls=[(GC, "GamePlay.shadowsOFF_Btn", None)], text_size=24),
+            *range_labels("Steering", 470, 200, "60 km/h", "180 km/h"),
+            {"name": "ViewLabel", "components": [rect([0, 0], [150, 290], [220, 40]), {"type": "Text", "text": "View", "fontSize": 26, "align": "left"}]},
+            slider("FovSlider", [0, 0], [470, 290], 45, 80, 60, "GamePlay._mainCamera_FOV"),
+            *range_labels("View", 470, 290, "45\u00b0 near", "80\u00b0 wide"),
+            button("UIButtons", [0, 0], [260, 400], [200, 72], "selector_off", "Buttons", calls=[(GC, "GamePlay.ChangeController", 1)], text_size=26),
+            button("SteeringButton", [0, 0], [500, 400], [200, 72], "selector_on", "Wheel", calls=[(GC, "GamePlay.ChangeController", 0)], text_size=26),
+            button("ShadowON", [0, 0], [260, 490], [200, 72], "selector_off", "Shadows on", calls=[(GC, "GamePlay.shadowsON_Btn", None)], text_size=24),
+            button("ShadowOFF", [0, 0], [500, 490], [200, 72], "selector_on", "Shadows off", calls=[(GC, "GamePlay.shadowsOFF_Btn", None)], text_size=24),
             button("CloseSettings", [1, 0], [-20, 20], [64, 64], "icon_close", pivot=[1, 0], calls=[("Canvas/SettingsPanel", "ActiveSwitch.Hide", None)]),
-        ]),
+        ])),
     ],
 }
 settings_panel["components"].append({"type": "ActiveSwitch", "target": "Canvas/SettingsPanel"})
@@ -123,11 +145,11 @@ def back(*calls):
 def panel(name, title, card, children, title_color=None, title_size=54, on_back=None):
     """A modal panel: the shade takes every touch under it, the card holds title and buttons; the
     back key closes it unless it says otherwise."""
-    return {"name": name, "active": False, "components": [stretch(), {"type": "Image", "sprite": "shade"},
+    return {"name": name, "active": False, "components": [stretch("shade"), {"type": "Image", "sprite": "shade"},
                                                           {"type": "ActiveSwitch", "target": "Canvas/" + name},
                                                           back(*(on_back or [hide(name)]))],
-            "children": [image("Card", [0.5, 0.5], [0, 0], card, "panel", children=[
-                text("Title", [0.5, 0], [0, 64], [card[0] - 60, 70], title, title_size, title_color, outline=2), *children])]}
+            "children": [backdrop(image("Card", [0.5, 0.5], [0, 0], card, "panel", children=[
+                text("Title", [0.5, 0], [0, 64], [card[0] - 60, 70], title, title_size, title_color, outline=2), *children]))]}
 
 def hide(panel_name):
     return ("Canvas/" + panel_name, "ActiveSwitch.Hide", None)
@@ -138,19 +160,20 @@ def show(panel_name):
 def gp(handler, arg=None):
     return (GC, "GamePlay." + handler, arg)
 
-def row(names_calls, y, width=200, height=84, gap=24, first_sprite="button_orange", sprite="button_grey", text_size=30):
-    """Buttons side by side under the card's middle; the first is the main action."""
+def row(names_calls, y, width=200, height=84, gap=24, first_sprite="button_orange", sprite="button_grey", text_size=30,
+        main=True):
+    """Buttons side by side under the card's middle; the first is the main action (unless `main` is off)."""
     total = len(names_calls) * width + (len(names_calls) - 1) * gap
     out = []
     for i, (name, words, calls) in enumerate(names_calls):
         x = -total / 2 + width / 2 + i * (width + gap)
         out.append(button(name, [0.5, 0], [x, y], [width, height], first_sprite if i == 0 else sprite, words,
-                          calls=calls, text_size=text_size))
+                          calls=calls, text_size=text_size, main=main and i == 0))
     return out
 
 def offer(name, title, body, watch_call):
     return panel(name, title, [640, 400], title_size=44, children=[
-        text("Body", [0.5, 0], [0, 160], [560, 80], body, 28),
+        text("Body", [0.5, 0], [0, 160], [600, 80], body, 28),
         *row([("Watch", "\u25b6 Watch", [watch_call]), ("Close", "No thanks", [hide(name)])], 290, width=240),
     ])
 
@@ -184,9 +207,10 @@ def show_me(x, y):
 
 hidden_panels = [
     panel("PausePanel", "PAUSED", [760, 520], on_back=[gp("ResumeBtn")], children=[
-        button("Resume", [0.5, 0], [0, 175], [320, 96], "button_orange", "\u25b6 Resume", calls=[gp("ResumeBtn")], text_size=36),
+        button("Resume", [0.5, 0], [0, 175], [320, 96], "button_orange", "\u25b6 Resume", calls=[gp("ResumeBtn")], text_size=36,
+               main=True),
         *row([("Restart", "Restart", [gp("Restartbtn")]), ("Levels", "Levels", [gp("Levelsbtn")]),
-              ("Home", "Home", [gp("Homesbtn")])], 315, sprite="button_grey", first_sprite="button_grey"),
+              ("Home", "Home", [gp("Homesbtn")])], 315, sprite="button_grey", first_sprite="button_grey", main=False),
         # Shown once this level has been lost (GamePlay.PauseBtn).
         show_me(0, 438),
         button("FreeCoins", [1, 0], [-24, 24], [150, 56], "button_green", "+200 \u25b6", pivot=[1, 0], calls=[show("freecashVP")],
@@ -215,7 +239,7 @@ hidden_panels = [
     offer("VideoPanel2xCash", "BONUS COINS", "Watch a short video for 200 more coins", gp("ShowRewardedVideo2x", 2)),
     panel("VideoNotPanel", "NO VIDEO RIGHT NOW", [640, 360], title_size=42, children=[
         text("Body", [0.5, 0], [0, 160], [560, 80], "Please try again in a little while", 28),
-        button("Ok", [0.5, 0], [0, 270], [220, 80], "button_orange", "OK", calls=[hide("VideoNotPanel")]),
+        button("Ok", [0.5, 0], [0, 270], [220, 80], "button_orange", "OK", calls=[hide("VideoNotPanel")], main=True),
     ]),
     panel("rateuspanel", "ENJOYING IT?", [640, 380], title_size=44, children=[
         text("Body", [0.5, 0], [0, 160], [560, 80], "Rate the game in the store", 28),
@@ -241,17 +265,22 @@ hud = [
         {"name": "HighScoreText", "components": [rect([1, 0.5], [-18, 0], [172, 60], [1, 0.5]), {"type": "Text", "text": "0", "fontSize": 36, "align": "right", "outline": 2}]},
     ]),
     image("FlyingCoin", [0.5, 0.5], [0, 0], [56, 56], "coin", active=False),
-    {"name": "Lifes", "components": [rect([1, 0], [-24, 110], [170, 50], [1, 0])], "children": [
-        button("Life%d" % i, [0, 0.5], [i * 58, 0], [50, 50], "hud_life", pivot=[0, 0.5]) for i in range(3)]},
+    # The hearts and the minimap on backings of their own, readable over any car or ground.
+    image("Lifes", [1, 0], [-24, 108], [190, 56], "pill", pivot=[1, 0], children=[
+        button("Life%d" % i, [0, 0.5], [12 + i * 58, 0], [50, 50], "hud_life", pivot=[0, 0.5]) for i in range(3)]),
+    image("MiniMapFrame", [1, 0], [-24, 176], [160, 160], "minimap_frame", pivot=[1, 0], extra={"raycastTarget": False}),
     image("ParkingGauge", [0.5, 0], [0, 24], [340, 34], "pill", pivot=[0.5, 0], children=[
         image("ParkingImage", [0.5, 0.5], [0, 0], [326, 22], "hud_fill", extra={"fillMethod": "horizontal", "fillAmount": 0})]),
-    {"name": "ParkingPointImages", "components": [rect([0.5, 0], [0, 70], [260, 48], [0.5, 0])], "children": bay_marks},
-    button("CamToggle", [1, 0], [-300, 24], [72, 72], "hud_camera", pivot=[1, 0], calls=[(GC, "GamePlay.CameraToggle", None)],
+    {"name": "ParkingPointImages", "components": [rect([0.5, 0], [0, 70], [260, 48], [0.5, 0]), {"type": "RowLayout", "spacing": 8}],
+     "children": bay_marks},
+    button("CamToggle", [1, 0], [-196, 176], [72, 72], "hud_camera", pivot=[1, 0], calls=[(GC, "GamePlay.CameraToggle", None)],
            ) | {"children": [image("FollowMark", [1, 0], [0, 0], [30, 30], "hud_dot", pivot=[1, 0], active=False)]},
-    # The level's hint, under the bay marks and clear of every control (guidance/DriveHint).
-    {"name": "Hint", "components": [rect([0.5, 0], [0, 150], [720, 60], [0.5, 0]), {"type": "DriveHint", "controller": GC}],
-     "children": [image("Card", [0.5, 0.5], [0, 0], [720, 60], "pill", active=False, color=[1, 1, 1, 0.92], children=[
-         {"name": "Label", "components": [stretch(), {"type": "Text", "text": "", "fontSize": 27, "outline": 2}]}])]},
+    # The level's hint, under the bay marks, from the left edge to the right column of coins,
+    # hearts, camera and minimap, so it keeps clear of them at 4:3 too (guidance/DriveHint).
+    {"name": "Hint", "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 0], "pivot": [0, 0],
+                                     "position": [24, 130], "size": [-304, 60]}, {"type": "DriveHint", "controller": GC}],
+     "children": [{"name": "Card", "active": False, "components": [stretch(), {"type": "Image", "sprite": "pill", "color": [1, 1, 1, 0.92]}],
+                   "children": [{"name": "Label", "components": [stretch(), {"type": "Text", "text": "", "fontSize": 24, "outline": 2}]}]}]},
     settings_panel,
     *hidden_panels,
     # A demonstration: its badge, and over everything a tap (or the back key) that hands the level back.
@@ -305,7 +334,7 @@ scene = {"objects": [
                                         "volume": 0.5}]},
     {"name": "HitSounds", "children": [
         {"name": "Hit%d" % i, "components": [{"type": "AudioSource", "clip": "crash" if i == 0 else "crash%d" % i}]} for i in range(7)]},
-    {"name": "GameMap", "active": False, "components": [{"type": "MiniMap"}]},
+    {"name": "GameMap", "active": False, "components": [{"type": "MiniMap", "frame": "Canvas/MiniMapFrame"}]},
     {"name": "Canvas", "components": [{"type": "Canvas"}], "children": hud},
 ]}
 out = os.path.join(here, "..", "..", "content", "scenes", "GamePlay.json")

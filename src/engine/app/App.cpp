@@ -154,8 +154,8 @@ void routePointer(const SDL_Event& e, UiSystem& ui, gfx::GraphicsContext* contex
   if (!context || !context->window()) return;
   int ww = 1, wh = 1;
   SDL_GetWindowSize(context->window(), &ww, &wh);
-  const glm::vec2 toPixels(static_cast<float>(context->width()) / static_cast<float>(std::max(1, ww)),
-                           static_cast<float>(context->height()) / static_cast<float>(std::max(1, wh)));
+  const glm::vec2 toPixels(static_cast<float>(context->drawableWidth()) / static_cast<float>(std::max(1, ww)),
+                           static_cast<float>(context->drawableHeight()) / static_cast<float>(std::max(1, wh)));
   constexpr long long mouseFinger = -1;
   switch (e.type) {
     case SDL_MOUSEBUTTONDOWN:
@@ -174,7 +174,7 @@ void routePointer(const SDL_Event& e, UiSystem& ui, gfx::GraphicsContext* contex
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
-      const glm::vec2 at = ui.toReference(glm::vec2(e.tfinger.x * context->width(), e.tfinger.y * context->height()));
+      const glm::vec2 at = ui.toReference(glm::vec2(e.tfinger.x * context->drawableWidth(), e.tfinger.y * context->drawableHeight()));
       const long long finger = static_cast<long long>(e.tfinger.fingerId);
       if (e.type == SDL_FINGERDOWN) ui.pointerDown(finger, at);
       if (e.type == SDL_FINGERMOTION) ui.pointerMove(finger, at);

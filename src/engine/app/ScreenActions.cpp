@@ -113,7 +113,7 @@ void addScreenActions(ScriptRunner& script, UiSystem& ui, Graphics& graphics) {
     if (std::fabs(v[0]) > maxCoordinate || std::fabs(v[1]) > maxCoordinate) {
       return ActionResult::fail("the pixel is outside any screen");
     }
-    const glm::vec2 at = glm::vec2(static_cast<float>(v[0]), static_cast<float>(v[1])) * ui.scale();
+    const glm::vec2 at = ui.toPixels(glm::vec2(static_cast<float>(v[0]), static_cast<float>(v[1])));
     glm::u8vec4 found;
     std::string error;
     if (!graphics.pixel(static_cast<int>(at.x), static_cast<int>(at.y), found, error)) return ActionResult::fail(error);

@@ -5,7 +5,10 @@
 
 #include "engine/app/ScriptRunner.hpp"
 #include "engine/core/GameObject.hpp"
+#include "engine/graphics/Graphics.hpp"
 #include "engine/ui/Image.hpp"
+#include "engine/ui/LayoutCheck.hpp"
+#include "engine/ui/UiSystem.hpp"
 
 namespace engine {
 
@@ -27,6 +30,19 @@ void addUiCheckActions(ScriptRunner& script) {
     std::ostringstream found;
     found << "its fill is " << image->fillAmount;
     return ActionResult::fail(found.str());
+  });
+  script.addAction("expect-layout", [](const std::string&, const std::vector<std::string>& args) {
+    if (!args.empty()) return ActionResult::fail("expected: expect-layout");
+    UiSystem* ui = UiSystem::current();
+    if (!ui) return ActionResult::fail("there is no UI in this run");
+    Graphics* graphics = Graphics::current();
+    const auto faults = LayoutCheck::faults(*ui, graphics ? graphics->canvas() : nullptr);
+    if (faults.empty()) return ActionResult::done();
+    std::string all = std::to_string(faults.size()) + " layout fault" + (faults.size() == 1 ? "" : "s") + " at " +
+                      std::to_string(std::lround(ui->canvasSize().x)) + "x" +
+                      std::to_string(std::lround(ui->canvasSize().y)) + " units:";
+    for (const std::string& f : faults) all += "\n  " + f;
+    return ActionResult::fail(all);
   });
 }
 

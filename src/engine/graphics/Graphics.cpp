@@ -146,7 +146,8 @@ void Graphics::sceneChanged() {
 
 void Graphics::render() {
   if (!renderer_) return;
-  ui_.setScreenSize(context_->width(), context_->height());
+  ui_.setScreenSize(context_->drawableWidth(), context_->drawableHeight());
+  context_->clearBars();
   if (!threeDOff_) drawCameras();
   if (!renderer_->ok() && !threeDOff_) {
     log::error("3D drawing is off: " + renderer_->error());

@@ -311,14 +311,13 @@ void Canvas::popClip() {
 
 void Canvas::applyClip() {
   if (clips_.empty()) {
-    glDisable(GL_SCISSOR_TEST);
+    context_.scissorToArea();
     return;
   }
   const Rect& r = clips_.back();
   const int x0 = static_cast<int>(std::floor(r.x)), x1 = static_cast<int>(std::ceil(r.x + r.w));
   const int y0 = static_cast<int>(std::floor(r.y)), y1 = static_cast<int>(std::ceil(r.y + r.h));
-  glEnable(GL_SCISSOR_TEST);
-  glScissor(x0, static_cast<int>(size_.y) - y1, x1 - x0, y1 - y0);
+  context_.scissorToArea(x0, y0, x1 - x0, y1 - y0);
 }
 
 void Canvas::flush() {

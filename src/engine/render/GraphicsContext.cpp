@@ -194,14 +194,14 @@ bool GraphicsContext::softwareRenderer() const {
          renderer_.find("softpipe") != std::string::npos;
 }
 
-int GraphicsContext::width() const {
+int GraphicsContext::drawableWidth() const {
   if (headless_) return headlessWidth_;
   int w = 0, h = 0;
   SDL_GL_GetDrawableSize(window_, &w, &h);
   return w;
 }
 
-int GraphicsContext::height() const {
+int GraphicsContext::drawableHeight() const {
   if (headless_) return headlessHeight_;
   int w = 0, h = 0;
   SDL_GL_GetDrawableSize(window_, &w, &h);
@@ -210,7 +210,28 @@ int GraphicsContext::height() const {
 
 void GraphicsContext::bindScreen() const {
   glBindFramebuffer(GL_FRAMEBUFFER, screenFbo_);
-  glViewport(0, 0, width(), height());
+  const ScreenArea a = area();
+  // GL counts rows from the bottom.
+  glViewport(a.x, drawableHeight() - a.y - a.height, a.width, a.height);
+}
+
+void GraphicsContext::scissorToArea() const {
+  const ScreenArea a = area();
+  scissorToArea(0, 0, a.width, a.height);
+}
+
+void GraphicsContext::scissorToArea(int x, int y, int width, int height) const {
+  const ScreenArea a = area();
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(a.x + x, drawableHeight() - a.y - y - height, std::max(0, width), std::max(0, height));
+}
+
+void GraphicsContext::clearBars() const {
+  if (!area().boxed) return;
+  glBindFramebuffer(GL_FRAMEBUFFER, screenFbo_);
+  glDisable(GL_SCISSOR_TEST);
+  glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT);
 }
 
 void GraphicsContext::makeCurrent() const {
@@ -228,8 +249,8 @@ void GraphicsContext::present() {
 void GraphicsContext::finish() const { glFinish(); }
 
 void GraphicsContext::readPixels(Image& out) const {
-  out.width = width();
-  out.height = height();
+  out.width = drawableWidth();
+  out.height = drawableHeight();
   out.rgba.resize(static_cast<size_t>(out.width) * out.height * 4);
   if (out.rgba.empty()) return;
   glBindFramebuffer(GL_READ_FRAMEBUFFER, screenFbo_);
@@ -244,7 +265,7 @@ void GraphicsContext::readPixels(Image& out) const {
 }
 
 glm::u8vec4 GraphicsContext::readPixel(int x, int y) const {
-  const int w = width(), h = height();
+  const int w = drawableWidth(), h = drawableHeight();
   if (x < 0 || y < 0 || x >= w || y >= h) return {0, 0, 0, 0};
   glm::u8vec4 pixel{0, 0, 0, 0};
   glBindFramebuffer(GL_READ_FRAMEBUFFER, screenFbo_);

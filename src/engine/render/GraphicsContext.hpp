@@ -4,6 +4,8 @@
 
 #include <glm/vec4.hpp>
 
+#include "engine/render/ScreenArea.hpp"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -46,19 +48,31 @@ class GraphicsContext {
   bool softwareRenderer() const;  // llvmpipe/softpipe: fill rate is precious
 
   // Size of the drawable in pixels; follows window resizes.
-  int width() const;
-  int height() const;
+  int drawableWidth() const;
+  int drawableHeight() const;
+  // Where the game is drawn in it (ScreenArea.hpp): everything but the bars of a portrait or
+  // very wide screen. width() and height() are that area's: the size the game draws at.
+  ScreenArea area() const { return screenArea(drawableWidth(), drawableHeight()); }
+  int width() const { return area().width; }
+  int height() const { return area().height; }
   SDL_Window* window() const { return window_; }
 
-  // The framebuffer that stands for the screen (0 in a window) and binding it with a full viewport.
+  // The framebuffer that stands for the screen (0 in a window) and binding it with the game's
+  // area as the viewport.
   unsigned screenFramebuffer() const { return screenFbo_; }
   void bindScreen() const;
+  // Keeps drawing to the screen inside the game's area (clears ignore the viewport); a clip
+  // rectangle in area pixels (origin top-left) narrows it further.
+  void scissorToArea() const;
+  void scissorToArea(int x, int y, int width, int height) const;
+  // Blackens the bars around the game's area, if it has any; once a frame, before drawing.
+  void clearBars() const;
 
   void makeCurrent() const;  // only needed when one thread uses more than one context
   void present();            // swap buffers; nothing to do headless
   void finish() const;  // wait for the GPU: for timing and before reading back
 
-  // The screen as drawn so far this frame: read before present().
+  // The whole screen (bars included) as drawn so far this frame: read before present().
   void readPixels(Image& out) const;
   glm::u8vec4 readPixel(int x, int y) const;  // x, y from the top-left; zero outside
   bool saveScreenshot(const std::string& path, std::string& error) const;

@@ -346,15 +346,21 @@ void Renderer::render3D(RenderTarget* target) {
   const int fullH = target ? target->height() : context_.height();
   glBindFramebuffer(GL_FRAMEBUFFER, target ? target->framebuffer() : context_.screenFramebuffer());
   const bool partial = camera_.viewport.z > 0 && camera_.viewport.w > 0;
-  const glm::ivec4 vp = partial ? camera_.viewport : glm::ivec4(0, 0, fullW, fullH);
-  glViewport(vp.x, vp.y, vp.z, vp.w);
-  // Clears ignore the viewport: a partial camera clears only its own rectangle.
-  if (partial) {
+  glm::ivec4 vp = partial ? camera_.viewport : glm::ivec4(0, 0, fullW, fullH);
+  // Clears ignore the viewport: a partial camera clears only its own rectangle, and the screen
+  // only the game's area (not the bars of a portrait screen).
+  if (!target) {
+    const ScreenArea area = context_.area();
+    context_.scissorToArea(vp.x, fullH - vp.y - vp.w, vp.z, vp.w);
+    vp.x += area.x;
+    vp.y += context_.drawableHeight() - area.y - area.height;
+  } else if (partial) {
     glEnable(GL_SCISSOR_TEST);
     glScissor(vp.x, vp.y, vp.z, vp.w);
   } else {
     glDisable(GL_SCISSOR_TEST);
   }
+  glViewport(vp.x, vp.y, vp.z, vp.w);
   const glm::vec4& clear = camera_.horizonColor;
   glClearColor(clear.r, clear.g, clear.b, 1.0f);
   glClearDepthf(1.0f);
@@ -417,7 +423,7 @@ void Renderer::render3D(RenderTarget* target) {
 
 void Renderer::clearScreen(const glm::vec4& color) {
   context_.bindScreen();
-  glDisable(GL_SCISSOR_TEST);
+  context_.scissorToArea();
   glClearColor(color.r, color.g, color.b, 1.0f);
   glClearDepthf(1.0f);
   glDepthMask(GL_TRUE);

@@ -13,7 +13,12 @@ bool Button::press() {
 
 void Button::pointerUp(const PointerEvent&, bool inside) {
   if (pressedBy_ > 0) --pressedBy_;
-  if (inside) press();
+  if (!inside || !isActiveAndEnabled()) return;
+  if (interactable) {
+    press();
+  } else {
+    for (const auto& binding : std::vector(onRefused)) binding.invoke();
+  }
 }
 
 void Button::pointerCancel() {
@@ -21,7 +26,11 @@ void Button::pointerCancel() {
 }
 
 void Button::describe(TypeRegistry& types) {
-  types.add<Button>("Button").field("interactable", &Button::interactable).field("onClick", &Button::onClick);
+  types.add<Button>("Button")
+      .field("interactable", &Button::interactable)
+      .field("onClick", &Button::onClick)
+      .field("onRefused", &Button::onRefused)
+      .field("mainAction", &Button::mainAction);
 }
 
 }  // namespace engine

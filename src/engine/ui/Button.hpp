@@ -15,12 +15,16 @@ class Button : public Component, public PointerTarget {
  public:
   bool interactable = true;
   std::vector<Binding> onClick;
+  // A tap while not interactable: a locked level says how it opens instead of doing nothing.
+  std::vector<Binding> onRefused;
+  // The screen's main action (PLAY, Next): where the keyboard's focus starts.
+  bool mainAction = false;
 
   // A click that reached this control; ignored unless it is active and interactable.
   bool press();
   bool pressed() const { return pressedBy_ > 0; }
 
-  bool acceptsPointer() const override { return interactable; }
+  bool acceptsPointer() const override { return interactable || !onRefused.empty(); }
   void pointerDown(const PointerEvent&) override { ++pressedBy_; }
   void pointerUp(const PointerEvent&, bool inside) override;
   void pointerCancel() override;

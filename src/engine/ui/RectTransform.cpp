@@ -1,6 +1,7 @@
 #include "engine/ui/RectTransform.hpp"
 
 #include "engine/core/TypeRegistry.hpp"
+#include "engine/data/LoadContext.hpp"
 
 namespace engine {
 
@@ -38,7 +39,14 @@ void RectTransform::describe(TypeRegistry& types) {
               [](RectTransform& r, const glm::vec2& both, LoadContext&) { r.anchorMin = r.anchorMax = both; })
       .field("pivot", &RectTransform::pivot)
       .field("position", &RectTransform::position)
-      .field("size", &RectTransform::size);
+      .field("size", &RectTransform::size)
+      .field("mayOverlap", &RectTransform::mayOverlap)
+      .custom("layer", [](RectTransform& r, const std::string& v, LoadContext& ctx) {
+        if (v == "item") r.layer = Layer::Item;
+        else if (v == "backdrop") r.layer = Layer::Backdrop;
+        else if (v == "shade") r.layer = Layer::Shade;
+        else ctx.fail("expected \"item\", \"backdrop\" or \"shade\"");
+      });
 }
 
 }  // namespace engine

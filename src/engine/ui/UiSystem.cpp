@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/render/ScreenArea.hpp"
 #include "engine/ui/BackAction.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Graphic.hpp"
+#include "engine/ui/Image.hpp"
 #include "engine/ui/RectTransform.hpp"
+#include "engine/ui/RowLayout.hpp"
 #include "engine/ui/ScrollView.hpp"
 #include "engine/ui/UiCanvas.hpp"
 #include "engine/ui/UiPaint.hpp"
@@ -45,10 +48,12 @@ UiSystem* UiSystem::current() { return currentUi; }
 void UiSystem::setCurrent(UiSystem* ui) { currentUi = ui; }
 
 void UiSystem::setScreenSize(int width, int height) {
-  const float w = static_cast<float>(std::max(1, width)), h = static_cast<float>(std::max(1, height));
-  // Landscape reference: the short side of the screen maps onto the reference height.
+  const gfx::ScreenArea area = gfx::screenArea(width, height);
+  const float w = static_cast<float>(area.width), h = static_cast<float>(area.height);
+  // Landscape reference: the short side of the game's area maps onto the reference height.
   scale_ = std::min(w, h) / std::min(referenceWidth, referenceHeight);
   canvasSize_ = {w / scale_, h / scale_};
+  areaOrigin_ = {static_cast<float>(area.x), static_cast<float>(area.y)};
 }
 
 std::vector<GameObject*> UiSystem::canvases() const {
@@ -67,6 +72,7 @@ void UiSystem::layoutTree(GameObject& object, const gfx::Rect& parent) {
   gfx::Rect own = parent;
   if (auto* rt = object.getComponent<RectTransform>()) {
     own = rt->layout(parent);
+    if (auto* row = object.getComponent<RowLayout>(); row && row->enabled()) row->arrange(own);
     if (GameObject* up = object.parent()) {
       if (auto* scroll = up->getComponent<ScrollView>(); scroll && scroll->content.get() == rt) {
         scroll->placeContent();
@@ -195,6 +201,10 @@ bool UiSystem::isHeld(const GameObject& object) const {
 
 std::string UiSystem::whyNotTappable(Button& button) {
   layout();
+  return blockedBy(button);
+}
+
+std::string UiSystem::blockedBy(Button& button) {
   const std::string path = "'" + button.gameObject().path() + "'";
   if (!button.isActiveAndEnabled()) return path + " is hidden";
   if (!button.interactable) return path + " is disabled";
@@ -213,7 +223,7 @@ std::vector<Button*> UiSystem::reachableButtons() {
   for (GameObject* canvas : canvases()) {
     walk(*canvas, screen, [&](GameObject& o, const gfx::Rect&) {
       auto* button = o.getComponent<Button>();
-      if (button && button->interactable && button->isActiveAndEnabled() && whyNotTappable(*button).empty()) {
+      if (button && button->interactable && button->isActiveAndEnabled() && blockedBy(*button).empty()) {
         found.push_back(button);
       }
     });
@@ -246,8 +256,66 @@ bool UiSystem::runBackAction() {
   return true;
 }
 
+void UiSystem::refreshFocus() {
+  if (auto current = focus_.lock()) {
+    auto* button = dynamic_cast<Button*>(current.get());
+    if (button && !button->removed() && button->isActiveAndEnabled() && button->interactable && blockedBy(*button).empty()) return;
+  }
+  focus_.reset();
+  Button* main = nullptr;
+  const gfx::Rect screen{0.0f, 0.0f, canvasSize_.x, canvasSize_.y};
+  for (GameObject* canvas : canvases()) {
+    walk(*canvas, screen, [&](GameObject& o, const gfx::Rect&) {
+      auto* button = o.getComponent<Button>();
+      if (button && button->mainAction && button->interactable && button->isActiveAndEnabled() && blockedBy(*button).empty()) {
+        main = button;  // drawn later: on top
+      }
+    });
+  }
+  if (main) focus_ = main->weak_from_this();
+}
+
+// The nearest reachable button whose middle lies that way from the focused one's, within 60
+// degrees of it; straight lines win over diagonals.
+bool UiSystem::moveFocus(glm::vec2 direction) {
+  auto current = focus_.lock();
+  if (!current) return false;
+  auto middle = [](const Button& b) {
+    const gfx::Rect& r = b.gameObject().getComponent<RectTransform>()->rect();
+    return glm::vec2(r.x + r.w * 0.5f, r.y + r.h * 0.5f);
+  };
+  const auto buttons = reachableButtons();
+  auto from = std::find_if(buttons.begin(), buttons.end(), [&](Button* b) { return b == current.get(); });
+  if (from == buttons.end()) return false;
+  const glm::vec2 here = middle(**from);
+  Button* best = nullptr;
+  float bestScore = 0.0f;
+  for (Button* b : buttons) {
+    if (b == *from) continue;
+    const glm::vec2 to = middle(*b) - here;
+    const float along = glm::dot(to, direction);
+    const float across = std::fabs(direction.x * to.y - direction.y * to.x);
+    if (along <= 1.0f || across > along * 1.8f) continue;
+    const float score = along + 2.0f * across;
+    if (!best || score < bestScore) {
+      best = b;
+      bestScore = score;
+    }
+  }
+  if (!best) return false;
+  focus_ = best->weak_from_this();
+  return true;
+}
+
 bool UiSystem::keyPressed(SDL_Keycode key, bool shift) {
   if (key == SDLK_ESCAPE || key == SDLK_AC_BACK) return runBackAction();
+  switch (key) {
+    case SDLK_LEFT: return moveFocus({-1.0f, 0.0f});
+    case SDLK_RIGHT: return moveFocus({1.0f, 0.0f});
+    case SDLK_UP: return moveFocus({0.0f, -1.0f});
+    case SDLK_DOWN: return moveFocus({0.0f, 1.0f});
+    default: break;
+  }
   const bool activate = key == SDLK_RETURN || key == SDLK_KP_ENTER;
   if (key != SDLK_TAB && !activate) return false;
   const auto buttons = reachableButtons();
@@ -299,14 +367,32 @@ void UiSystem::paint(gfx::Canvas& canvas) {
     };
     draw(*root, base, base.tint);
   }
-  if (GameObject* f = focused()) {
-    if (auto* rt = f->getComponent<RectTransform>()) {
-      const gfx::Rect r = base.px(rt->rect());
-      const float grow = 4.0f * scale_;
-      canvas.drawRoundedRectOutline({r.x - grow, r.y - grow, r.w + 2 * grow, r.h + 2 * grow}, 20.0f * scale_, 3.0f * scale_,
-                                    {1.0f, 0.85f, 0.3f, 1.0f});
-    }
+  paintFocusRing(canvas, base);
+}
+
+// The ring follows the control's own shape (round on round buttons, the corners of a rounded
+// one) and is drawn twice, dark outside and bright inside, so it shows on any background.
+void UiSystem::paintFocusRing(gfx::Canvas& canvas, const UiPaint& paint) {
+  GameObject* f = focused();
+  auto* rt = f ? f->getComponent<RectTransform>() : nullptr;
+  if (!rt) return;
+  const Sprite* sprite = nullptr;
+  if (auto* image = f->getComponent<Image>()) sprite = sprites_.find(image->sprite);
+  const gfx::Rect r = paint.px(rt->rect());
+  const glm::vec4 bright{1.0f, 0.85f, 0.3f, 1.0f}, dark{0.05f, 0.04f, 0.02f, 0.85f};
+  const float gap = 4.0f * scale_, line = 3.0f * scale_;
+  // Bands outward from the control's edge: a gap, dark, bright, dark.
+  if (sprite && (sprite->shape == Sprite::Shape::Circle || sprite->shape == Sprite::Shape::Ring)) {
+    const glm::vec2 centre(r.x + r.w * 0.5f, r.y + r.h * 0.5f);
+    const float edge = std::min(r.w, r.h) * 0.5f + gap;
+    canvas.drawRing(centre, edge + 3.0f * line, 3.0f * line, dark);
+    canvas.drawRing(centre, edge + 2.0f * line, line, bright);
+    return;
   }
+  const float corner = (sprite ? sprite->radius : 16.0f) * scale_;
+  auto grown = [&](float by) { return gfx::Rect{r.x - by, r.y - by, r.w + 2 * by, r.h + 2 * by}; };
+  canvas.drawRoundedRectOutline(grown(gap + 3.0f * line), corner + gap + 3.0f * line, 3.0f * line, dark);
+  canvas.drawRoundedRectOutline(grown(gap + 2.0f * line), corner + gap + 2.0f * line, line, bright);
 }
 
 }  // namespace engine

@@ -5,9 +5,11 @@
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/RectTransform.hpp"
+#include "engine/ui/RowLayout.hpp"
 #include "engine/ui/ScrollView.hpp"
 #include "engine/ui/Slider.hpp"
 #include "engine/ui/Text.hpp"
+#include "engine/ui/Toast.hpp"
 #include "engine/ui/UiCanvas.hpp"
 
 namespace engine {
@@ -22,6 +24,8 @@ void registerUiTypes(TypeRegistry& types) {
   Slider::describe(types);
   ScrollView::describe(types);
   BackAction::describe(types);
+  RowLayout::describe(types);
+  Toast::describe(types);
 }
 
 }  // namespace engine

@@ -65,9 +65,13 @@ void AdCreativeArt::paintFullScreen(UiPaint& p, const Rect& r) {
   art::scene(p, stage, creative, phase);
   p.canvas.popClip();
   // A scrim at the top keeps the headline and the corner controls readable on any scene.
-  art::verticalGradient(p, {r.x, r.y, r.w, 150.0f}, {0.0f, 0.0f, 0.0f, 0.55f}, {0.0f, 0.0f, 0.0f, 0.0f});
-  write(p, Font::Bold, 56.0f, creative.tagline, {r.x, r.y + 34.0f, r.w, 80.0f}, {HAlign::Centre, VAlign::Middle},
-        {1.0f, 1.0f, 1.0f, 1.0f}, 3.0f);
+  art::verticalGradient(p, {r.x, r.y, r.w, 200.0f}, {0.0f, 0.0f, 0.0f, 0.55f}, {0.0f, 0.0f, 0.0f, 0.0f});
+  // The headline under the row of the corner controls (the Ad mark, the reward pill, the
+  // countdown ring or Skip, down to 88), as large as fits between the safe margins.
+  const Rect headline{r.x + 24.0f, r.y + 100.0f, r.w - 48.0f, 72.0f};
+  const float wide = p.canvas.measureText(Font::Bold, 56.0f, creative.tagline).x;
+  const float size = wide > headline.w ? std::max(28.0f, 56.0f * headline.w / wide) : 56.0f;
+  write(p, Font::Bold, size, creative.tagline, headline, {HAlign::Centre, VAlign::Middle}, {1.0f, 1.0f, 1.0f, 1.0f}, 3.0f);
   adBadge(p, {r.x + 24.0f, r.y + 24.0f}, 1.0f);
   if (video && !rewardEarned) {
     const Rect pill{r.x + 76.0f, r.y + 22.0f, 230.0f, 30.0f};

@@ -91,6 +91,7 @@ AdOverlay& AdOverlay::create(engine::Runtime& runtime, AdKind kind, const HouseA
       {engine::Ref<GameObject>::to(&root), "AdOverlay", "Back", std::nullopt});
   // The card takes every tap: nothing of the game underneath can be reached.
   GameObject& screen = place(runtime, root, "AdScreen", fullScreen);
+  screen.getComponent<engine::RectTransform>()->layer = engine::RectTransform::Layer::Shade;  // the game is out of play
   overlay.art_ = &screen.addComponent<AdCreativeArt>();
   overlay.art_->creative = creative;
   overlay.art_->video = kind == AdKind::Rewarded;
@@ -112,6 +113,7 @@ AdOverlay& AdOverlay::create(engine::Runtime& runtime, AdKind kind, const HouseA
 
   if (kind == AdKind::Rewarded) {
     GameObject& warning = place(runtime, screen, "AdSkipWarning", fullScreen);
+    warning.getComponent<engine::RectTransform>()->layer = engine::RectTransform::Layer::Shade;
     dress(warning, AdControlArt::Style::Shade, "", creative.accent);
     GameObject& card = place(runtime, warning, "AdSkipCard", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {620, 320}});
     auto& dialog = dress(card, AdControlArt::Style::Dialog, "Close video?", creative.accent);
