@@ -71,6 +71,9 @@ void SteeringWheelControl::paint(engine::UiPaint& paint, const engine::gfx::Rect
     const float a = glm::radians(degrees + shownAngle());
     return centre + distance * glm::vec2(std::sin(a), -std::cos(a));
   };
+  // A light band a little wider than the rim, under it: light edges keep the dark rim readable
+  // on dark (night) ground, for one more shape.
+  paint.canvas.drawRing(paint.px(centre), paint.px(radius - rim * 0.5f), paint.px(rim + 5.0f), edgeColor * paint.tint);
   paint.canvas.drawRing(paint.px(centre), paint.px(radius - rim * 0.5f), paint.px(rim), rimTint);
   // Spokes to three, nine and six o'clock, drawn as rows of discs so they turn with the wheel.
   for (float spoke : {90.0f, 270.0f, 180.0f}) {
@@ -79,10 +82,6 @@ void SteeringWheelControl::paint(engine::UiPaint& paint, const engine::gfx::Rect
     }
   }
   paint.canvas.drawCircle(paint.px(centre), paint.px(radius * 0.24f), rimTint);
-  // Light edges keep the dark rim readable on a dark (night) ground.
-  paint.canvas.drawRing(paint.px(centre), paint.px(radius - 1.5f), paint.px(2.5f), edgeColor * paint.tint);
-  paint.canvas.drawRing(paint.px(centre), paint.px(radius - rim + 1.0f), paint.px(2.0f), edgeColor * paint.tint);
-  paint.canvas.drawRing(paint.px(centre), paint.px(radius * 0.24f), paint.px(2.0f), edgeColor * paint.tint);
   paint.canvas.drawArc(paint.px(centre), paint.px(radius - rim * 0.5f), paint.px(rim), glm::radians(shownAngle() - 12.0f),
                        glm::radians(24.0f), markColor * paint.tint);
 }

@@ -68,9 +68,9 @@ void AdCreativeArt::paintFullScreen(UiPaint& p, const Rect& r) {
   art::verticalGradient(p, {r.x, r.y, r.w, 200.0f}, {0.0f, 0.0f, 0.0f, 0.55f}, {0.0f, 0.0f, 0.0f, 0.0f});
   // The headline under the row of the corner controls (the Ad mark, the reward pill, the
   // countdown ring or Skip, down to 88), as large as fits between the safe margins.
-  const Rect headline{r.x + 24.0f, r.y + 100.0f, r.w - 48.0f, 72.0f};
-  const float wide = p.canvas.measureText(Font::Bold, 56.0f, creative.tagline).x;
-  const float size = wide > headline.w ? std::max(28.0f, 56.0f * headline.w / wide) : 56.0f;
+  const Rect headline{r.x + 24.0f, r.y + 96.0f, r.w - 48.0f, 64.0f};
+  const float wide = p.canvas.measureText(Font::Bold, 50.0f, creative.tagline).x;
+  const float size = wide > headline.w ? std::max(28.0f, 50.0f * headline.w / wide) : 50.0f;
   write(p, Font::Bold, size, creative.tagline, headline, {HAlign::Centre, VAlign::Middle}, {1.0f, 1.0f, 1.0f, 1.0f}, 3.0f);
   adBadge(p, {r.x + 24.0f, r.y + 24.0f}, 1.0f);
   if (video && !rewardEarned) {
