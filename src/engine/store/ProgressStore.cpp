@@ -1,11 +1,15 @@
 #include "engine/store/ProgressStore.hpp"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <limits>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <limits>
 #include <stdexcept>
 
 #include <sqlite3.h>
@@ -60,6 +64,24 @@ std::optional<double> fitting(sqlite3_stmt* row, int at, bool wantFloat, std::st
   return std::nullopt;
 }
 
+// SQLite's message, with what the system said when it has a word of its own ("disk I/O error"
+// alone does not tell a full disk from a read-only one).
+std::string failure(sqlite3* db, int code) {
+  if (!db) return sqlite3_errstr(code);
+  std::string why = sqlite3_errmsg(db);
+  // A missing -shm looked for after the real failure leaves "no such file", which says nothing.
+  if (const int err = sqlite3_system_errno(db); err != 0 && err != ENOENT) why += ": " + std::string(std::strerror(err));
+  return why;
+}
+
+// A folder that takes no new file (a read-only disk, another user's folder) says so.
+std::string folderState(const std::string& dir) {
+  if (::access(dir.c_str(), W_OK) == 0) return "";
+  return "; its folder cannot be written: " + std::string(std::strerror(errno));
+}
+
+std::string values(int count) { return std::to_string(count) + (count == 1 ? " value" : " values"); }
+
 bool isEmpty(const std::string& path) {
   std::error_code ec;
   const auto size = fs::file_size(path, ec);
@@ -110,22 +132,22 @@ std::unique_ptr<ProgressStore> ProgressStore::open(const std::string& dir) {
       const int recovered = store->recoverFrom(aside, unread);
       log::error(said + " is damaged (" + why + "); moved aside to " + aside + ", starting a new store" +
                  (renewed ? "" : " in memory for this run only (" + whyNew + ")") + " with " +
-                 std::to_string(recovered) + " values recovered from it" + (unread.empty() ? "" : " (" + unread + ")"));
+                 values(recovered) + " recovered from it" + (unread.empty() ? "" : " (" + unread + ")"));
       savesWritten();
       return store;
     }
     said += " is damaged (" + why + ") and cannot be moved aside (" + ec.message() + "); it is left as it is";
   } else {
-    said += " cannot be opened for writing now (" + why + "); it is left as it is";
+    said += " cannot be opened for writing now (" + why + folderState(dir) + "); it is left as it is";
   }
   store->openFile(":memory:", why);
   store->unsaved_ = said;
   if (existed) {
     std::string unread;
     const int recovered = store->recoverFrom(path, unread);
-    said += ", " + std::to_string(recovered) + " values read from it" + (unread.empty() ? "" : " (" + unread + ")");
+    said += ", " + values(recovered) + " read from it" + (unread.empty() ? "" : " (" + unread + ")");
   }
-  log::error(said + "; this run's progress is kept in memory only");
+  log::error(said + "; this run's progress is kept in memory and saved once the file takes writes");
   return store;
 }
 
@@ -134,7 +156,7 @@ ProgressStore::Opened ProgressStore::openFile(const std::string& path, std::stri
   // Damage is in the file; anything else (no space, no permission, a lock held, a failing
   // device) is in the way now and leaves the file as it is.
   auto verdict = [&](int code) {
-    why = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(code);
+    why = failure(db_, code);
     const int primary = code & 0xff;
     return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB ? Opened::Damaged : Opened::NotNow;
   };
@@ -264,7 +286,7 @@ bool ProgressStore::saveAgain() {
   std::swap(write_, file->write_);
   persistent_ = true;
   unsaved_.clear();
-  log::info("progress store " + path_ + " can be written again: its " + std::to_string(held) + " values are saved");
+  log::info("progress store " + path_ + " can be written again: its " + values(held) + " are saved");
   savesWritten();
   return true;
 }
@@ -280,7 +302,8 @@ void ProgressStore::keepInMemory(const std::string& why) {
   const int kept = copyRows(file);
   sqlite3_close(file);
   unsaved_ = "progress store " + path_ + " cannot be written now (" + why + ")";
-  log::error(unsaved_ + "; its " + std::to_string(kept) + " values and this run's progress from here on are kept in memory only");
+  log::error(unsaved_ + "; its " + values(kept) +
+             " and this run's progress from here on are kept in memory and saved once the file takes writes again");
 }
 
 int ProgressStore::getInt(const std::string& key, int fallback) {
@@ -318,7 +341,7 @@ bool ProgressStore::write(const std::string& key, bool isFloat, double value) {
     if (persistent_) savesWritten();
     return unsaved_.empty() || saveAgain();
   }
-  const std::string why = sqlite3_errmsg(db_);
+  const std::string why = failure(db_, SQLITE_ERROR);
   if (persistent_) {
     keepInMemory(why);
     put(key, isFloat, value);
