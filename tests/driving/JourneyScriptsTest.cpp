@@ -98,16 +98,17 @@ TEST(DrivingJourneys, ANewPlayerWhoLetsGoOfTheGasNearTheBayParksInLevel00) {
   EXPECT_LT(distance2d(r.poses[1], 1.25, 29.45), 0.8) << "crept into the bay";
 }
 
-TEST(DrivingJourneys, WaitSceneAfterTheDrivingSceneReloadsItselfWaitsForTheNewCopy) {
-  testing_support::TempDir data;
-  const Journey r = play("reload_driving_scene.txt", data);
-  EXPECT_EQ(r.run.exitCode, 0) << r.run.output;
-}
-
-TEST(DrivingJourneys, TheHandlersOfferedToSceneBindingsFailCompleteAndRestartTheLevel) {
-  testing_support::TempDir data;
-  const Journey r = play("scene_binding_handlers.txt", data);
-  EXPECT_EQ(r.run.exitCode, 0) << r.run.output;
+// Journeys whose scripts check every step themselves.
+TEST(DrivingJourneys, ReloadsOfTheDrivingSceneAndTheHandlersOfferedToSceneBindings) {
+  const std::pair<const char*, const char*> scripts[] = {
+      {"reload_driving_scene.txt", "wait-scene after the driving scene reloads itself waits for the new copy"},
+      {"scene_binding_handlers.txt", "the handlers offered to scene bindings fail, complete and restart the level"},
+  };
+  for (const auto& [script, what] : scripts) {
+    testing_support::TempDir data;
+    const Journey r = play(script, data);
+    EXPECT_EQ(r.run.exitCode, 0) << what << ":\n" << r.run.output;
+  }
 }
 
 TEST(DrivingJourneys, ShowMeAfterALossDemonstratesTheLevelPaysNothingAndGivesItBack) {
