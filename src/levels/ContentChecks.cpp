@@ -10,6 +10,15 @@ namespace {
 
 const char* const markerTags[] = {"P1", "P2", "P3", "P4"};
 
+// The outline of the largest car standing there.
+Shape largestCarAt(const glm::vec3& centre, const glm::quat& rotation) {
+  Shape car;
+  car.centre = centre;
+  car.rotation = rotation;
+  car.half = glm::vec3(largestCarWidth, 1.0f, largestCarLength) * 0.5f;
+  return car;
+}
+
 std::string plural(std::size_t n, const std::string& one, const std::string& many) {
   return std::to_string(n) + " " + (n == 1 ? one : many);
 }
@@ -78,10 +87,7 @@ class Checker {
 
   // A car parked in the middle of the bay keeps clear of every out-of-bounds volume.
   void clearOfBounds(int bay) {
-    Shape car;
-    car.centre = bayCentre(level_, bay);
-    car.rotation = node(bay).rotation;
-    car.half = glm::vec3(largestCarWidth, 1.0f, largestCarLength) * 0.5f;
+    const Shape car = largestCarAt(bayCentre(level_, bay), node(bay).rotation);
     for (int i : level_.tagged("GO")) {
       float nearest = 1e9f;
       for (const Shape& s : node(i).shapes) nearest = std::min(nearest, groundGap(car, s));
@@ -132,16 +138,15 @@ class Checker {
 
   // A car standing at the start touches no checkpoint or finish: it would pass one before it moved.
   void clearOfGates(const Node& start) {
-    Shape car;
-    car.centre = start.position;
-    car.rotation = start.rotation;
-    car.half = glm::vec3(largestCarWidth, 1.0f, largestCarLength) * 0.5f;
+    const Shape car = largestCarAt(start.position, start.rotation);
     for (const char* tag : {"life", "finish"}) {
       for (int i : level_.tagged(tag)) {
         if (!node(i).active) continue;  // the finish waits in the last bay
         for (const Shape& s : node(i).shapes) {
           if (!s.trigger || groundOverlap(car, s) <= 0.0f) continue;
-          problem(start.path, std::string("a car at the start stands in ") + node(i).path + (tag == std::string("life") ? "; it would pass the checkpoint before it moved" : "; it would finish before it moved"));
+          const bool checkpoint = std::string(tag) == "life";
+          problem(start.path, "a car at the start stands in " + node(i).path + "; it would " +
+                                  (checkpoint ? "pass the checkpoint" : "finish") + " before it moved");
           break;
         }
       }

@@ -4,8 +4,11 @@ level definitions in levels/LevelNN.json beside this file: data only, one file a
 bays, aisles and gates are regular enough that a few numbers keep every level consistent.
 `--out DIR` writes into another content folder (the tests compare the two). Run levelcheck
 afterwards. Compass names: north is +z, east is +x; yaw in degrees from +z towards +x.
-"par" (the autopilot's median seconds to complete, from ./prove-levels) and "hint" (a line shown
-at the start of the drive) go onto the level's root."""
+"par" (the autopilot's median seconds to complete, from ./prove-levels --write-par) and "hint" (a
+line shown at the start of the drive) go onto the level's root. "look" picks the surroundings, ground
+and sky (LOOKS below); "bays" may add bays by place (with "garage": true a lock-up round it, "y" for
+one on a dock), "lockups" shut garages beside them, "docks" low platforms up ramps. Two obstacles
+standing inside each other are refused, naming both."""
 import argparse
 import json
 import math
