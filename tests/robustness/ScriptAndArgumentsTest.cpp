@@ -79,6 +79,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"wait_not_a_number", "wait nan", "expected: wait SECONDS (0 to 600 seconds)"},
                       BadLine{"wait_scene_forever", "wait-scene MainMenu 1e300", "expected: wait-scene NAME MAX_SECONDS"},
                       BadLine{"wait_scene_no_limit", "wait-scene MainMenu -1", "expected: wait-scene NAME MAX_SECONDS"},
+                      BadLine{"wait_int_forever", "wait-int HighScore 5 1e300", "expected: wait-int KEY VALUE MAX_SECONDS"},
+                      BadLine{"wait_int_not_an_int", "wait-int HighScore 2.5 1", "expected: wait-int KEY VALUE MAX_SECONDS"},
                       BadLine{"frames_forever", "frames 9223372036854775807", "expected: frames N"},
                       BadLine{"tap_past_a_float", "tap 1e300 10", "expected: tap X Y"},
                       BadLine{"pixel_far_off_the_screen", "frames 1\nexpect-pixel 1e30 1 0 0 0 255", "outside any screen", 3},

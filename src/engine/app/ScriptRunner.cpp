@@ -373,6 +373,17 @@ void ScriptRunner::addCoreActions() {
     if (found == want) return ActionResult::done();
     return ActionResult::fail("found " + std::to_string(found));
   });
+  // Until a stored value is what something outside the script (a browser test's fingers) brings.
+  addAction("wait-int", [this, waitRange](const std::string&, const std::vector<std::string>& args) {
+    long long want = 0;
+    double limit = 0;
+    if (args.size() != 3 || !parseInt(args[1], want) || !parseSeconds(args[2], limit)) {
+      return ActionResult::fail("expected: wait-int KEY VALUE MAX_SECONDS" + waitRange);
+    }
+    const std::string key = args[0];
+    return ActionResult::waitUntil([key, want] { return prefs::getInt(key) == want; }, framesFor(limit),
+                                   "'" + key + "' was not " + args[1] + " after " + args[2] + " s");
+  });
   addAction("expect-float", [](const std::string&, const std::vector<std::string>& args) {
     double want = 0;
     if (args.size() != 2 || !parseNumber(args[1], want)) return ActionResult::fail("expected: expect-float KEY VALUE");
