@@ -46,12 +46,14 @@ runPeer() {
   sleep 2
   xdotool key Return  # the player chosen: the main menu
   sleep 5
+  kill -0 "$pid" 2>/dev/null || return 1
   menu="$(peakOf "$pid")"
   xdotool key Down; sleep 0.5; xdotool key Return  # practice: the first hill is chosen
   sleep 2
   xdotool key Return  # race: loading, the camera's flight in, then the slide
   sleep 6
   a="$(reading "$frames")"; sleep 8; b="$(reading "$frames")"
+  kill -0 "$pid" 2>/dev/null || return 1
   fps="$(rate "$a" "$b")"
   kill "$pid"; wait "$pid" 2>/dev/null || true
 }
@@ -90,7 +92,13 @@ ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", (b > 0 ? a / b : 0) }'
 for run in 1 2 3 4 5; do
   loads+=("$(cut -d' ' -f1 /proc/loadavg)")
   runGame; gameFps+=("$fps"); gameMenu+=("$menu")
-  runPeer; peerFps+=("$fps"); peerMenu+=("$menu")
+  # The peer now and then dies here (a segmentation fault, seen once in a loaded run):
+  # that run is made again.
+  for attempt in 1 2 3; do
+    if runPeer; then break; fi
+    echo "# the peer stopped during run $run (attempt $attempt); running it again" >&2
+  done
+  peerFps+=("$fps"); peerMenu+=("$menu")
   fpsRatios+=("$(ratio "${gameFps[-1]}" "$fps")") memoryRatios+=("$(ratio "${gameMenu[-1]}" "$menu")")
 done
 echo "# the game and extremetuxracer alternating in a 1280x720 window, each held to two cores; load averages ${loads[*]}"
