@@ -3,6 +3,8 @@
 #include "autopilot/Autopilot.hpp"
 
 #include "autopilot/BayGoal.hpp"
+
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -27,6 +29,7 @@ constexpr float brakeDeceleration = 2.5f;  // metres a second squared, braking h
 constexpr float reactionTime = 0.06f;     // seconds before the brakes bite
 constexpr float contactMargin = 0.03f;    // metres short of an obstacle that count as touching it
 constexpr float backOffLength = 1.0f;     // metres it backs away from what it stopped short of
+constexpr float trackedWithin = 0.1f;     // metres off its path that count as on it, for stopping
 constexpr float planSteerShare = 0.92f;  // of the steering lock at parking pace, kept in reserve for the follower
 
 Pose poseOf(const engine::GameObject& o) {
@@ -58,6 +61,7 @@ void Autopilot::restart() {
   stopped_ = false;
   failure_.clear();
   planned_ = false;
+  stoppingShort_ = 0;
   bayPath_.clear();
   elapsed_ = 0.0f;
   still_ = 0.0f;
@@ -112,6 +116,13 @@ bool Autopilot::plan(vehicle::CarController& car, engine::GameObject& bay) {
   shape_ = shapeOf(car);
   PathPlanner planner(map_, shape_);
   Plan p = planner.plan(poseOf(car.gameObject()), *goal);
+  if (!p.found) {
+    // No way with room to spare: one with less, driven slower where it is tight, before none.
+    planner.margin *= 0.5f;
+    planner.bayMargin *= 0.5f;
+    Plan tight = planner.plan(poseOf(car.gameObject()), *goal);
+    if (tight.found) p = std::move(tight);
+  }
   const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count();
   if (!p.found) {
     giveUp(car, p.reason);
@@ -177,6 +188,15 @@ bool Autopilot::stopsClear(const CarState& state) const {
   // Only what it would come nearer to than it stands now: a car that stopped against a wall may
   // still drive away from it.
   const float margin = map_.blocked(footprint(rear), contactMargin) ? 0.0f : contactMargin;
+  // On its path and the path clear as far as it takes to stop: the follower turns the wheels
+  // as the path turns, so the wheels as they stand say nothing.
+  if (follower_.state() == PathFollower::State::Driving && std::max(follower_.offset(), follower_.noseOffset()) < trackedWithin) {
+    const std::vector<Pose> next = follower_.ahead(stopping + 0.1f);
+    const bool pathClear = !next.empty() && std::none_of(next.begin(), next.end(), [&](const Pose& p) {
+      return map_.blocked(footprintAt(p), margin + follower_.offset());
+    });
+    if (pathClear) return true;
+  }
   for (float s = 0.1f; s < stopping + 0.1f; s += 0.1f) {
     const float ds = std::min(0.1f, stopping + 0.1f - s) * dir;
     const float yaw = rear.yaw + k * ds;
@@ -244,6 +264,15 @@ void Autopilot::fixedUpdate() {
     }
     if (!plan(*car, *bay)) return;
   }
+  if (stoppingShort_ != 0) {
+    if (still_ < settleBeforePlan) {
+      hold(*car);
+      return;
+    }
+    if (!backOff(now, stoppingShort_)) planned_ = false;
+    stoppingShort_ = 0;
+    if (!planned_) return;
+  }
   // Little room: slow enough to stop within it.
   const float room = roomAt(now);
   if (room < 0.3f) state.speedCap = 0.7f + 5.0f * room;  // slower still, the tyres creep sideways
@@ -252,7 +281,7 @@ void Autopilot::fixedUpdate() {
     // About to touch: stop short, back away the way it came, and plan again from there.
     engine::log::info("autopilot: stopped short of an obstacle");
     hold(*car);
-    if (!backOff(now, state.speed > 0.0f ? 1 : -1)) planned_ = false;
+    stoppingShort_ = state.speed > 0.0f ? 1 : -1;
     return;
   }
   car->setAIInput(cmd.input);

@@ -64,6 +64,7 @@ class Autopilot : public engine::Component {
   CarShape shape_;
   bool planned_ = false;
   bool backingOff_ = false;  // the plan is a straight run away from what it stopped short of
+  int stoppingShort_ = 0;    // braking before something, moving this way (1, -1), else 0
   bool stopped_ = false;
   std::string failure_;
   float elapsed_ = 0.0f;

@@ -33,6 +33,15 @@ Plan PathFollower::straight(const Pose& from, int direction, float length) {
   return p;
 }
 
+std::vector<Pose> PathFollower::ahead(float metres) const {
+  std::vector<Pose> out;
+  if (state_ != State::Driving || segment_ >= static_cast<int>(plan_.segments.size())) return out;
+  const auto& poses = plan_.segments[static_cast<std::size_t>(segment_)].poses;
+  const std::size_t n = static_cast<std::size_t>(std::ceil(metres / PathPlanner::spacing)) + 1;
+  for (std::size_t i = along_; i < std::min(poses.size(), along_ + n); ++i) out.push_back(poses[i]);
+  return out;
+}
+
 Command PathFollower::step(const CarState& car) {
   Command out;
   out.input.brake = 1.0f;
@@ -61,6 +70,10 @@ Command PathFollower::step(const CarState& car) {
   }
   along_ = best;
   offset_ = bestDistance;
+  // The nose is off further where the heading is off too.
+  const Pose& nearest = seg.poses[along_];
+  const glm::vec2 nose = car.pose.point() + car.pose.forward() * car_.halfLength;
+  noseOffset_ = glm::length(nearest.point() + nearest.forward() * car_.halfLength - nose);
   // Strayed: further off than the room the plan kept there, where it is tight.
   const float allowed = seg.room.size() == n ? std::clamp(seg.room[along_] + strayBeyondRoom, strayLeast, offPath) : offPath;
   if (offset_ > allowed) {

@@ -34,9 +34,12 @@ class PathFollower {
 
   Command step(const CarState& car);
   State state() const { return state_; }
-  // How far the car's rear axle stands from the path now, metres.
+  // How far the car's rear axle stands from the path now, metres; and its nose.
   float offset() const { return offset_; }
+  float noseOffset() const { return noseOffset_; }
   int segment() const { return segment_; }
+  // The poses the car drives next on its plan, from the one nearest it (empty when done).
+  std::vector<Pose> ahead(float metres) const;
 
  private:
   Plan plan_;
@@ -45,6 +48,7 @@ class PathFollower {
   std::size_t along_ = 0;
   State state_ = State::Driving;
   float offset_ = 0.0f;
+  float noseOffset_ = 0.0f;
 };
 
 }  // namespace autopilot
