@@ -35,8 +35,10 @@ void addUiCheckActions(ScriptRunner& script) {
     if (!args.empty()) return ActionResult::fail("expected: expect-layout");
     UiSystem* ui = UiSystem::current();
     if (!ui) return ActionResult::fail("there is no UI in this run");
+    // Without drawing there is no screen of the run's size and no font to measure texts with.
     Graphics* graphics = Graphics::current();
-    const auto faults = LayoutCheck::faults(*ui, graphics ? graphics->canvas() : nullptr);
+    if (!graphics || !graphics->canvas()) return ActionResult::fail("nothing is drawn in this run, so there is no screen to check");
+    const auto faults = LayoutCheck::faults(*ui, graphics->canvas());
     if (faults.empty()) return ActionResult::done();
     std::string all = std::to_string(faults.size()) + " layout fault" + (faults.size() == 1 ? "" : "s") + " at " +
                       std::to_string(std::lround(ui->canvasSize().x)) + "x" +

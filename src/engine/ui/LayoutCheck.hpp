@@ -20,7 +20,8 @@ struct LayoutCheck {
   static constexpr float tolerance = 1.0f;    // reference units: a shared hairline is no overlap
 
   // One line a fault, naming the objects by path; empty when the screen is clean. Texts are
-  // measured with `fonts` (the drawing canvas); without it their boxes stand for them.
+  // measured with `fonts` (the drawing canvas); without it (a test of layout alone) their boxes
+  // stand for them.
   static std::vector<std::string> faults(UiSystem& ui, const gfx::Canvas* fonts);
 };
 
