@@ -41,15 +41,17 @@ TEST(DebianPackage, UnpackedIntoARootItPlaysFromItsDesktopEntry) {
   const std::string entry = work.read("root/usr/share/applications/carpark.desktop");
   std::smatch exec;
   ASSERT_TRUE(std::regex_search(entry, exec, std::regex(R"(\nExec=(\S+)\n)"))) << entry;
-  ASSERT_TRUE(fs::exists(root / "usr/games" / exec[1].str())) << "the entry's command is on the PATH, in /usr/games";
+  // By its full path: /usr/games is on a player's PATH but not on root's or every session's.
+  ASSERT_EQ(exec[1].str(), "/usr/games/carpark") << entry;
+  const fs::path game = root / exec[1].str().substr(1);
+  ASSERT_TRUE(fs::exists(game)) << game;
   // fonts-dejavu-core, as the package's dependency puts it on the system.
   fs::create_directories(root / "usr/share");
   fs::create_directory_symlink("/usr/share/fonts", root / "usr/share/fonts");
 
   const fs::path home = work.path() / "home";
   fs::create_directories(home);
-  const auto run = runCommand("cd '" + work.str() + "' && env -u XDG_DATA_HOME HOME='" + home.string() + "' PATH='" +
-                              (root / "usr/games").string() + ":/usr/bin:/bin' " + exec[1].str() +
+  const auto run = runCommand("cd '" + work.str() + "' && env -u XDG_DATA_HOME HOME='" + home.string() + "' PATH=/usr/bin:/bin '" + game.string() + "'" +
                               " --headless --seed 1 --script '" + CARPARK_SOURCE_DIR + "/tests/scripts/installed_first_run.txt'");
   EXPECT_EQ(run.exitCode, 0) << run.output;
   EXPECT_EQ(run.output.find("error:"), std::string::npos) << run.output;
