@@ -27,6 +27,7 @@
   // One copy of the saves folder to IndexedDB at a time; a write during one starts another.
   let copying = false;
   let again = false;
+  let whenKept = [];
   function keepSaves() {
     if (copying) {
       again = true;
@@ -39,8 +40,14 @@
       if (again) {
         again = false;
         keepSaves();
+      } else {
+        for (const resolve of whenKept.splice(0)) resolve();
       }
     });
+  }
+  // Resolves once no copy is under way: every write so far is in IndexedDB.
+  function savesKept() {
+    return copying ? new Promise((resolve) => whenKept.push(resolve)) : Promise.resolve();
   }
 
   // The back gesture and the browser's back button are the game's back key, as Escape is.
@@ -94,6 +101,7 @@
       print: line,
       printErr: line,
       savesWritten: keepSaves,
+      savesKept,
       onAbort(what) {
         console.error('error: the game stopped: ' + what + '\n' + new Error().stack);
       },

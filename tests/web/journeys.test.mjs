@@ -27,7 +27,8 @@ test('Level00 parked with the pedals is won, and its progress is there after a r
   const context = await newContext(browser);
   const page = await openPage(context);
   assert.equal(await runScript(page, server.address, 'web_park_level00.txt', '&seed=7'), 'script passed', page.lines.join('\n'));
-  // A new load of the page: the game starts again from what IndexedDB kept.
+  // A new load of the page, once the last write is kept: the game starts from IndexedDB.
+  await page.evaluate(() => Module.savesKept());
   assert.equal(await runScript(page, server.address, 'web_progress_kept.txt'), 'script passed', page.lines.join('\n'));
   await context.close();
 });
