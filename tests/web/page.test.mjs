@@ -84,6 +84,18 @@ test('the back gesture is the back key: level selection goes back to the main me
   await context.close();
 });
 
+test('a phone held upright is asked to turn; turned, the game shows', async () => {
+  const context = await browser.newContext({ viewport: { width: 360, height: 640 }, isMobile: true, hasTouch: true, serviceWorkers: 'block' });
+  const page = await openPage(context);
+  await page.goto(`${server.address}index.html`);
+  const card = page.locator('#turn');
+  await card.waitFor({ state: 'visible' });
+  assert.match(await card.innerText(), /Turn your phone/);
+  await page.setViewportSize({ width: 640, height: 360 });
+  await card.waitFor({ state: 'hidden' });
+  await context.close();
+});
+
 test('a script that is not beside the page fails with a message', async () => {
   const context = await newContext(browser);
   const page = await openPage(context);
