@@ -8,6 +8,7 @@
 #include "engine/core/Log.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/core/TypeRegistry.hpp"
+#include "engine/input/Input.hpp"
 #include "vehicle/CarController.hpp"
 
 engine::Ref<Demonstration> Demonstration::instance;
@@ -39,13 +40,19 @@ void Demonstration::start() {
   gp.useFollowCamera();
   gp.hideDrivingControls();  // nothing to press: the autopilot drives
   if (hint) hint->setActive(false);
-  if (!car->getComponent<autopilot::Autopilot>()) car->addComponent<autopilot::Autopilot>();
-  engine::log::info("demonstration: level " + std::to_string(gp.CurrentLevel));
 }
 
 void Demonstration::update() {
   if (!running_ || ended_) return;
-  const engine::GameObject* car = GamePlay::GP->drivenCar();
+  GamePlay& gp = GamePlay::GP.require();
+  engine::GameObject* car = gp.drivenCar();
+  if (!driving_) {
+    // Shown from its start: the car waits while a full-screen ad (the one before it) covers it.
+    if (engine::Input::current().captured()) return;
+    driving_ = true;
+    if (car && !car->getComponent<autopilot::Autopilot>()) car->addComponent<autopilot::Autopilot>();
+    engine::log::info("demonstration: level " + std::to_string(gp.CurrentLevel));
+  }
   const auto* pilot = car ? car->getComponent<autopilot::Autopilot>() : nullptr;
   if (!pilot || pilot->stopped()) End();  // it could not finish: the level is the player's again
 }

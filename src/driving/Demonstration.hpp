@@ -1,7 +1,8 @@
 // "Show me": the level played from its start by the autopilot for a player who is stuck, with a
 // "DEMO" badge and the follow camera, over a full-screen tap that gives the level back. A tap, the
 // autopilot's end or the level's outcome restarts the level for the player. A demonstration pays
-// nothing and counts nothing: the payouts and progression steps ask `running()` first.
+// nothing and counts nothing: the payouts and progression steps ask `running()` first. The
+// autopilot takes the car once no full-screen ad covers the level, so it is seen from its start.
 // Depends on the driving-scene controller (GP), the autopilot and the car controller.
 #pragma once
 #include "engine/core/Component.hpp"
@@ -36,5 +37,6 @@ class Demonstration : public engine::Component {
  private:
   static bool requested_;
   bool running_ = false;
+  bool driving_ = false;  // the autopilot has the car (after the ad before the demonstration)
   bool ended_ = false;
 };

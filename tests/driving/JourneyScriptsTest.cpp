@@ -115,9 +115,11 @@ TEST(DrivingJourneys, ShowMeAfterALossDemonstratesTheLevelPaysNothingAndGivesItB
   testing_support::TempDir data;
   const Journey r = play("show_me_after_a_loss.txt", data);
   ASSERT_EQ(r.run.exitCode, 0) << r.run.output;
-  ASSERT_EQ(r.poses.size(), 2u) << r.run.output;
-  EXPECT_LT(distance2d(r.poses[0], 1.25, -10.0), 0.1) << "given back at the start";
-  EXPECT_GT(r.poses[1][4], 5.0) << "and the pedals are the player's";
+  ASSERT_EQ(r.poses.size(), 3u) << r.run.output;
+  EXPECT_LT(distance2d(r.poses[0], 1.25, -10.0), 0.1) << "the demonstration starts once the ad is gone";
+  EXPECT_LT(std::fabs(r.poses[0][4]), 0.05);
+  EXPECT_LT(distance2d(r.poses[1], 1.25, -10.0), 0.1) << "given back at the start";
+  EXPECT_GT(r.poses[2][4], 5.0) << "and the pedals are the player's";
   // Not a Start, Complete or Fail of its own: the events are those of the lost play and the play after.
   const std::vector<std::string> expected{"Start MainMenu", "Start GamePlay", "Fail Level00", "Start GamePlay"};
   EXPECT_EQ(progression(data), expected);
