@@ -278,9 +278,11 @@ hud = [
     # The level's hint, under the bay marks, from the left edge to the right column of coins,
     # hearts, camera and minimap, so it keeps clear of them at 4:3 too (guidance/DriveHint).
     {"name": "Hint", "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 0], "pivot": [0, 0],
-                                     "position": [24, 130], "size": [-304, 60]}, {"type": "DriveHint", "controller": GC}],
+                                     "position": [24, 130], "size": [-304, 84]}, {"type": "DriveHint", "controller": GC}],
      "children": [{"name": "Card", "active": False, "components": [stretch(), {"type": "Image", "sprite": "pill", "color": [1, 1, 1, 0.92]}],
-                   "children": [{"name": "Label", "components": [stretch(), {"type": "Text", "text": "", "fontSize": 24, "outline": 2}]}]}]},
+                   # A long hint takes two lines on a narrow screen.
+                   "children": [{"name": "Label", "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "size": [-36, 0]},
+                                                                 {"type": "Text", "text": "", "fontSize": 23, "outline": 2, "wrap": True}]}]}]},
     settings_panel,
     *hidden_panels,
     # A demonstration: its badge, and over everything a tap (or the back key) that hands the level back.

@@ -79,7 +79,7 @@ bool draws(GameObject& o, const SpriteLibrary& sprites) {
 
 gfx::Rect textBlock(const Text& t, const gfx::Rect& r, const gfx::Canvas* fonts) {
   if (!fonts) return r;
-  const glm::vec2 block = fonts->measureText(t.bold ? gfx::Font::Bold : gfx::Font::Book, t.fontSize, t.text);
+  const glm::vec2 block = fonts->measureText(t.bold ? gfx::Font::Bold : gfx::Font::Book, t.fontSize, t.shownText(*fonts, r.w));
   float x = r.x, y = r.y;
   if (t.align.h == gfx::HAlign::Centre) x += (r.w - block.x) * 0.5f;
   if (t.align.h == gfx::HAlign::Right) x += r.w - block.x;

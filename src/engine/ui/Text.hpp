@@ -20,6 +20,11 @@ class Text : public Graphic {
   gfx::TextAlign align{gfx::HAlign::Centre, gfx::VAlign::Middle};
   float outline = 0.0f;
   glm::vec4 outlineColor{0.0f, 0.0f, 0.0f, 0.85f};
+  bool wrap = false;  // lines longer than the box break at spaces
+
+  // The text as drawn in a box `boxWidth` reference units wide: with `wrap`, broken into lines
+  // that fit it (a single word wider than the box keeps its own line).
+  std::string shownText(const gfx::Canvas& fonts, float boxWidth) const;
 
   void paint(UiPaint& paint, const gfx::Rect& rect) override;
   static void describe(TypeRegistry& types);
