@@ -1,24 +1,15 @@
 // The page as a player meets it: two fingers driving, the menu drawn, and what happens when
 // the page cannot run the game (no WebGL 2, a script that is not there).
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { serve, launch, newContext, openPage, runScript, fingers, pose, toViewport, journeyLimit } from './support.mjs';
+import { servedBrowser, newContext, openPage, runScript, fingers, pose, toViewport, journeyLimit } from './support.mjs';
 
-let server;
-let browser;
-before(async () => {
-  server = await serve();
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
+const held = servedBrowser();
 
 test('two fingers at once: gas held while the right arrow turns the car', { timeout: journeyLimit }, async () => {
-  const context = await newContext(browser);
+  const context = await newContext(held.browser);
   const page = await openPage(context);
-  await page.goto(`${server.address}index.html?script=web_two_fingers.txt`);
+  await page.goto(`${held.server.address}index.html?script=web_two_fingers.txt`);
   const before = pose(await page.waitForLine(/^pose PlayerCar/));
   const touch = await fingers(page);
   // Layout 0: gas at the bottom right, the right arrow at the bottom left (1280x720 reference).
@@ -39,9 +30,9 @@ test('two fingers at once: gas held while the right arrow turns the car', { time
 });
 
 test('the main menu is drawn: its title, buttons and the consent panel in colour', { timeout: journeyLimit }, async () => {
-  const context = await newContext(browser);
+  const context = await newContext(held.browser);
   const page = await openPage(context);
-  await page.goto(`${server.address}index.html?script=web_menu.txt`);
+  await page.goto(`${held.server.address}index.html?script=web_menu.txt`);
   await page.waitForLine(/^pose Canvas/);
   const png = (await page.screenshot()).toString('base64');
   // Read back in the page: a 2D canvas decodes the picture.
@@ -75,9 +66,9 @@ test('the main menu is drawn: its title, buttons and the consent panel in colour
 });
 
 test('the back gesture is the back key: level selection goes back to the main menu', { timeout: journeyLimit }, async () => {
-  const context = await newContext(browser);
+  const context = await newContext(held.browser);
   const page = await openPage(context);
-  await page.goto(`${server.address}index.html?script=web_back_gesture.txt`);
+  await page.goto(`${held.server.address}index.html?script=web_back_gesture.txt`);
   await page.waitForLine(/^pose Canvas/);
   await page.evaluate(() => history.back());
   assert.equal(await page.waitForLine(/^script (passed|failed)/), 'script passed', page.lines.join('\n'));
@@ -85,9 +76,9 @@ test('the back gesture is the back key: level selection goes back to the main me
 });
 
 test('a phone held upright is asked to turn; turned, the game shows', async () => {
-  const context = await browser.newContext({ viewport: { width: 360, height: 640 }, isMobile: true, hasTouch: true, serviceWorkers: 'block' });
+  const context = await held.browser.newContext({ viewport: { width: 360, height: 640 }, isMobile: true, hasTouch: true, serviceWorkers: 'block' });
   const page = await openPage(context);
-  await page.goto(`${server.address}index.html`);
+  await page.goto(`${held.server.address}index.html`);
   const card = page.locator('#turn');
   await card.waitFor({ state: 'visible' });
   assert.match(await card.innerText(), /Turn your phone/);
@@ -97,15 +88,15 @@ test('a phone held upright is asked to turn; turned, the game shows', async () =
 });
 
 test('a script that is not beside the page fails with a message', async () => {
-  const context = await newContext(browser);
+  const context = await newContext(held.browser);
   const page = await openPage(context);
-  const end = await runScript(page, server.address, 'no_such_script.txt');
+  const end = await runScript(page, held.server.address, 'no_such_script.txt');
   assert.equal(end, 'script failed: no_such_script.txt: not found beside the page (HTTP 404)');
   await context.close();
 });
 
 test('a browser without WebGL 2 gets a page that says so', async () => {
-  const context = await newContext(browser);
+  const context = await newContext(held.browser);
   await context.addInitScript(() => {
     const original = HTMLCanvasElement.prototype.getContext;
     HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
@@ -113,7 +104,7 @@ test('a browser without WebGL 2 gets a page that says so', async () => {
     };
   });
   const page = await openPage(context);
-  await page.goto(`${server.address}index.html`);
+  await page.goto(`${held.server.address}index.html`);
   const card = page.locator('#nogl');
   await card.waitFor({ state: 'visible' });
   assert.match(await card.innerText(), /cannot run Car Park[\s\S]*WebGL 2/);

@@ -3,22 +3,13 @@
 // driving scene in build-web/shots/. The script only waits for what the fingers bring and marks
 // when the next touch is due; in the level the autopilot parks (a finger's timing against a
 // page that runs as fast as it can is not repeatable enough for a test).
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { mkdirSync } from 'node:fs';
 import path from 'node:path';
-import { serve, launch, newContext, openPage, runScript, fingers, toViewport, journeyLimit, root } from './support.mjs';
+import { servedBrowser, newContext, openPage, runScript, fingers, toViewport, journeyLimit, root } from './support.mjs';
 
-let server;
-let browser;
-before(async () => {
-  server = await serve();
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
+const held = servedBrowser();
 
 // Places on the 1280x720 reference screen.
 const at = {
@@ -30,7 +21,7 @@ const point = (name, id) => ({ ...toViewport(...at[name]), id });
 test('fingers through the menus: consent, a level, a car bought, the controls chosen; Level00 won and kept after a reload', { timeout: journeyLimit }, async () => {
   const shots = path.join(root, 'build-web/shots');
   mkdirSync(shots, { recursive: true });
-  const context = await newContext(browser);
+  const context = await newContext(held.browser);
   const page = await openPage(context);
   const touch = await fingers(page);
   let seen = 0;
@@ -39,7 +30,7 @@ test('fingers through the menus: consent, a level, a car bought, the controls ch
     seen = page.lines.indexOf(line, seen) + 1;
     assert.match(line, /^pose Canvas/, page.lines.join('\n'));
   };
-  await page.goto(`${server.address}index.html?script=web_phone_journey.txt&seed=7`);
+  await page.goto(`${held.server.address}index.html?script=web_phone_journey.txt&seed=7`);
   await mark();
   await page.screenshot({ path: path.join(shots, 'menu.png') });
   await touch.tap(point('accept', 1));
@@ -64,6 +55,6 @@ test('fingers through the menus: consent, a level, a car bought, the controls ch
   await touch.up();
   assert.equal(await page.waitForLine(/^script (passed|failed)/, seen), 'script passed', page.lines.join('\n'));
   await page.evaluate(() => Module.savesKept());
-  assert.equal(await runScript(page, server.address, 'web_phone_kept.txt'), 'script passed', page.lines.join('\n'));
+  assert.equal(await runScript(page, held.server.address, 'web_phone_kept.txt'), 'script passed', page.lines.join('\n'));
   await context.close();
 });

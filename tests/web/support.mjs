@@ -6,6 +6,7 @@ import { existsSync } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
+import { before, after } from 'node:test';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 export const root = path.resolve(here, '../..');
@@ -116,4 +117,19 @@ export function pose(line) {
   const f = line.trim().split(/\s+/);
   const n = f.slice(-5).map(Number);
   return { x: n[0], y: n[1], z: n[2], yaw: n[3], speed: n[4] };
+}
+
+// One server and one browser for a test file: started before its first test, stopped after
+// its last. Their handles are the object's `server` and `browser`.
+export function servedBrowser(also = []) {
+  const held = {};
+  before(async () => {
+    held.server = await serve(also);
+    held.browser = await launch();
+  });
+  after(async () => {
+    await held.browser?.close();
+    held.server?.close();
+  });
+  return held;
 }
