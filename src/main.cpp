@@ -29,6 +29,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n%s\n", error.c_str(), engine::usage().c_str());
     return 2;
   }
+  if (options.help) {
+    std::printf("%s\n", engine::usage().c_str());
+    return 0;
+  }
   // Static: in a browser main returns while the game goes on.
   static std::unique_ptr<platform::LocalAnalytics> analytics;
   static std::unique_ptr<platform::localads::LocalAds> ads;

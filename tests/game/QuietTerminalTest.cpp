@@ -48,3 +48,15 @@ TEST(QuietTerminal, VerboseShowsEveryLine) {
     EXPECT_NE(terminal.find(trace), std::string::npos) << trace << " on the terminal:\n" << terminal;
   }
 }
+
+TEST(QuietTerminal, HelpPrintsTheUsageAndStartsNothing) {
+  TempDir data;
+  for (const char* ask : {"--help", "-h"}) {
+    const auto run = runCommand("cd '" + data.str() + "' && env -u DISPLAY '" + std::string(CARPARK_BUILD_DIR) + "/carpark' " + ask +
+                                " 2>'" + data.file("stderr.txt") + "'");
+    EXPECT_EQ(run.exitCode, 0) << ask << ": " << run.output;
+    EXPECT_EQ(run.output.rfind("usage: carpark", 0), 0u) << ask << ": " << run.output;
+    EXPECT_NE(run.output.find("--verbose"), std::string::npos) << run.output;
+    EXPECT_EQ(data.read("stderr.txt"), "") << ask;
+  }
+}

@@ -218,7 +218,7 @@ void registerEngineTypes(Runtime& runtime) {
 
 std::string usage() {
   return "usage: carpark [--headless] [--no-draw] [--frames N] [--time-limit SECONDS] [--script FILE] [--seed N]\n"
-         "               [--data-dir DIR] [--content DIR] [--scene NAME] [--size WxH] [--stats] [--verbose]";
+         "               [--data-dir DIR] [--content DIR] [--scene NAME] [--size WxH] [--stats] [--verbose] [--help]";
 }
 
 bool parseArguments(const std::vector<std::string>& args, AppOptions& options, std::string& error) {
@@ -283,6 +283,8 @@ bool parseArguments(const std::vector<std::string>& args, AppOptions& options, s
       options.stats = true;
     } else if (a == "--verbose") {
       options.verbose = true;
+    } else if (a == "--help" || a == "-h") {
+      options.help = true;
     } else {
       error = "unknown argument '" + a + "'";
       return false;

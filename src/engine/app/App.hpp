@@ -29,6 +29,7 @@ struct AppOptions {
   std::string startScene;  // a developer's start: this scene instead of the first of the build order
   bool stats = false;      // at exit: frame time medians (drawing waited for), for benchmarks
   bool verbose = false;    // every log line on the terminal, not only warnings and errors
+  bool help = false;       // print the usage and start nothing
   int width = 1280, height = 720;  // of the window or the off-screen picture
   bool sizeGiven = false;          // by --size; otherwise headless scripts without pictures draw small
 };
