@@ -190,10 +190,11 @@ bool Autopilot::stopsClear(const CarState& state) const {
   const float margin = map_.blocked(footprint(rear), contactMargin) ? 0.0f : contactMargin;
   // On its path and the path clear as far as it takes to stop: the follower turns the wheels
   // as the path turns, so the wheels as they stand say nothing.
-  if (follower_.state() == PathFollower::State::Driving && std::max(follower_.offset(), follower_.noseOffset()) < trackedWithin) {
+  const float off = std::max(follower_.offset(), follower_.noseOffset());
+  if (follower_.state() == PathFollower::State::Driving && off < trackedWithin) {
     const std::vector<Pose> next = follower_.ahead(stopping + 0.1f);
     const bool pathClear = !next.empty() && std::none_of(next.begin(), next.end(), [&](const Pose& p) {
-      return map_.blocked(footprintAt(p), margin + follower_.offset());
+      return map_.blocked(footprintAt(p), margin + off);  // the car stands that much off it
     });
     if (pathClear) return true;
   }
