@@ -78,8 +78,9 @@ def layout_picture(pattern):
 
 
 def layout_button(pattern, x, caption):
+    # The first layout takes the keyboard's focus when the panel opens, so Enter and the arrows work.
     return button("Layout%d" % pattern, "selector_off", (0.5, 0.5), (x, 20), (280, 230),
-                  [call(CS, "CarSelection.SelectedLevel", pattern)],
+                  [call(CS, "CarSelection.SelectedLevel", pattern)], main=pattern == 0,
                   children=[layout_picture(pattern),
                             text("Caption", caption, anchor=(0.5, 1), pos=(0, -14), size=(260, 40), font=24, outline=2,
                                  pivot=(0.5, 1))])
