@@ -140,17 +140,8 @@ bool Autopilot::plan(vehicle::CarController& car, engine::GameObject& bay) {
   return true;
 }
 
-Rect Autopilot::footprintAt(const Pose& centre) const {
-  Rect box;
-  box.centre = centre.point();
-  box.along = centre.forward();
-  box.halfLength = shape_.halfLength;
-  box.halfWidth = shape_.halfWidth;
-  return box;
-}
-
 float Autopilot::roomAt(const Pose& centre) const {
-  const Rect box = footprintAt(centre);
+  const Rect box = shape_.footprintAt(centre);
   for (float room : {0.3f, 0.15f, 0.08f, contactMargin}) {
     if (!map_.blocked(box, room)) return room;
   }
@@ -165,7 +156,7 @@ bool Autopilot::backOff(const Pose& now, int moving) {
   for (Pose p = now; length < backOffLength; length += 0.1f) {
     p.x += step.x;
     p.z += step.y;
-    if (map_.blocked(footprintAt(p), contactMargin * 2.0f)) break;
+    if (map_.blocked(shape_.footprintAt(p), contactMargin * 2.0f)) break;
   }
   if (length < 0.3f) return false;
   follower_ = PathFollower(PathFollower::straight(now, way, length), shape_);
@@ -183,7 +174,7 @@ bool Autopilot::stopsClear(const CarState& state) const {
   Pose rear{state.pose.x - std::sin(state.pose.yaw) * shape_.rearAxle, state.pose.z - std::cos(state.pose.yaw) * shape_.rearAxle,
             state.pose.yaw};
   const auto footprint = [&](const Pose& r) {
-    return footprintAt({r.x + std::sin(r.yaw) * shape_.rearAxle, r.z + std::cos(r.yaw) * shape_.rearAxle, r.yaw});
+    return shape_.footprintAt({r.x + std::sin(r.yaw) * shape_.rearAxle, r.z + std::cos(r.yaw) * shape_.rearAxle, r.yaw});
   };
   // Only what it would come nearer to than it stands now: a car that stopped against a wall may
   // still drive away from it.
@@ -194,7 +185,7 @@ bool Autopilot::stopsClear(const CarState& state) const {
   if (follower_.state() == PathFollower::State::Driving && off < trackedWithin) {
     const std::vector<Pose> next = follower_.ahead(stopping + 0.1f);
     const bool pathClear = !next.empty() && std::none_of(next.begin(), next.end(), [&](const Pose& p) {
-      return map_.blocked(footprintAt(p), margin + off);  // the car stands that much off it
+      return map_.blocked(shape_.footprintAt(p), margin + off);  // the car stands that much off it
     });
     if (pathClear) return true;
   }

@@ -52,7 +52,6 @@ class Autopilot : public engine::Component {
   void hold(vehicle::CarController& car);
   // Whether the car, braking now, would stop short of everything it must not touch.
   bool stopsClear(const CarState& state) const;
-  Rect footprintAt(const Pose& centre) const;
   // Metres between the car's footprint and the nearest thing it must not touch, roughly.
   float roomAt(const Pose& centre) const;
   // Stopped short: backs away the way it came, straight, before it plans again.

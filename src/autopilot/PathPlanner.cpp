@@ -204,22 +204,13 @@ float PathPlanner::marginAt(const Pose& centre, const Pose& goal) const {
 }
 
 bool PathPlanner::clear(const Pose& centre, const glm::vec2& forward, const Pose& goal) const {
-  Rect r;
-  r.centre = centre.point();
-  r.along = forward;
-  r.halfLength = car_.halfLength;
-  r.halfWidth = car_.halfWidth;
   // Touching something at the start: the first half metre away from it goes unchecked.
   if (startRoom_ < 0.0f && glm::length(centre.point() - start_.point()) < 0.5f) return true;
-  return !map_.blocked(r, marginAt(centre, goal));
+  return !map_.blocked(car_.footprintAt(centre, forward), marginAt(centre, goal));
 }
 
 float PathPlanner::roomAt(const Pose& centre) const {
-  Rect r;
-  r.centre = centre.point();
-  r.along = centre.forward();
-  r.halfLength = car_.halfLength;
-  r.halfWidth = car_.halfWidth;
+  const Rect r = car_.footprintAt(centre);
   if (!map_.blocked(r, margin)) return margin;
   if (map_.blocked(r, 0.0f)) return -1.0f;
   float lo = 0.0f, hi = margin;

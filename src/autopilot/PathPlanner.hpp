@@ -20,6 +20,17 @@ struct CarShape {
   float wheelbase = 2.6f;
   float rearAxle = 1.3f;
   float turnRadius = 4.5f;  // of the rear axle at the steering the follower can hold
+
+  // Its footprint with its middle at `centre`, its length along `forward`.
+  Rect footprintAt(const Pose& centre, const glm::vec2& forward) const {
+    Rect r;
+    r.centre = centre.point();
+    r.along = forward;
+    r.halfLength = halfLength;
+    r.halfWidth = halfWidth;
+    return r;
+  }
+  Rect footprintAt(const Pose& centre) const { return footprintAt(centre, centre.forward()); }
 };
 
 // The pose to end in: the footprint's middle on the bay's middle, facing into the bay when the
