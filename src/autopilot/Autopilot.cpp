@@ -171,11 +171,8 @@ bool Autopilot::stopsClear(const CarState& state) const {
   // The wheels stay as they are while it brakes; a stop is planned at a gentle deceleration.
   const float stopping = speed * speed / (2.0f * brakeDeceleration) + speed * reactionTime;
   const float k = -std::tan(state.steering) / shape_.wheelbase;  // yaw rate a metre, positive left
-  Pose rear{state.pose.x - std::sin(state.pose.yaw) * shape_.rearAxle, state.pose.z - std::cos(state.pose.yaw) * shape_.rearAxle,
-            state.pose.yaw};
-  const auto footprint = [&](const Pose& r) {
-    return shape_.footprintAt({r.x + std::sin(r.yaw) * shape_.rearAxle, r.z + std::cos(r.yaw) * shape_.rearAxle, r.yaw});
-  };
+  Pose rear = shape_.rearOf(state.pose);
+  const auto footprint = [&](const Pose& r) { return shape_.footprintAt(shape_.centreOf(r)); };
   // Only what it would come nearer to than it stands now: a car that stopped against a wall may
   // still drive away from it.
   const float margin = map_.blocked(footprint(rear), contactMargin) ? 0.0f : contactMargin;

@@ -260,13 +260,9 @@ std::vector<float> PathPlanner::walkingDistances(const glm::vec2& to) const {
 bool PathPlanner::finish(const Pose& rear, const End& end, std::vector<std::pair<int, std::vector<Pose>>>& out) const {
   const int direction = end.reverse ? -1 : 1;
   const float back = end.reverse ? pi : 0.0f;
-  const Pose goalRear{end.pose.x - std::sin(end.pose.yaw) * car_.rearAxle, end.pose.z - std::cos(end.pose.yaw) * car_.rearAxle,
-                      end.pose.yaw};
+  const Pose goalRear = car_.rearOf(end.pose);
   const glm::vec2 travel = autopilot::direction(goalRear.yaw + back);
-  const auto toCentre = [&](const Pose& motion) {
-    const float yaw = motion.yaw - back;
-    return Pose{motion.x + std::sin(yaw) * car_.rearAxle, motion.z + std::cos(yaw) * car_.rearAxle, yaw};
-  };
+  const auto toCentre = [&](const Pose& motion) { return car_.centreOf({motion.x, motion.z, motion.yaw - back}); };
   const Pose startMotion{rear.x, rear.z, rear.yaw + back};
   for (float approach : end.approaches) {
     const Pose onAxis{goalRear.x - travel.x * approach, goalRear.z - travel.y * approach, goalRear.yaw + back};
@@ -298,7 +294,7 @@ Plan PathPlanner::plan(const Pose& start, const Goal& goal) const {
   Plan result;
   start_ = start;
   startRoom_ = roomAt(start);
-  const Pose startRear{start.x - std::sin(start.yaw) * car_.rearAxle, start.z - std::cos(start.yaw) * car_.rearAxle, start.yaw};
+  const Pose startRear = car_.rearOf(start);
   const std::vector<float> walk = walkingDistances(goal.pose.point());
   // The ways in: as asked, and nose first or backed in alike where the bay asks for neither. For
   // each, the straight runs into the bay that are clear, longest first: the follower lines the
@@ -328,8 +324,7 @@ Plan PathPlanner::plan(const Pose& start, const Goal& goal) const {
   };
   std::vector<Target> targets;
   for (const End& end : ends) {
-    const Pose rear{end.pose.x - std::sin(end.pose.yaw) * car_.rearAxle, end.pose.z - std::cos(end.pose.yaw) * car_.rearAxle,
-                    end.pose.yaw};
+    const Pose rear = car_.rearOf(end.pose);
     targets.push_back({&ManoeuvreCosts::of(car_.turnRadius, end.reverse ? -1 : 1, moveCosts), rear});
   }
   const auto guide = [&](const Turned& t, int moving) {
@@ -449,7 +444,7 @@ Plan PathPlanner::plan(const Pose& start, const Goal& goal) const {
     const int pieces = static_cast<int>(std::round(step / spacing));
     for (int j = 0; j < pieces; ++j) {
       p = advance(p, static_cast<float>(n.direction) * step / static_cast<float>(pieces), n.curvature);
-      add(n.direction, {p.x + std::sin(p.yaw) * car_.rearAxle, p.z + std::cos(p.yaw) * car_.rearAxle, p.yaw});
+      add(n.direction, car_.centreOf(p));
     }
   }
   for (auto& [direction, poses] : tail) {

@@ -31,6 +31,13 @@ struct CarShape {
     return r;
   }
   Rect footprintAt(const Pose& centre) const { return footprintAt(centre, centre.forward()); }
+  // Its rear axle standing with the footprint's middle at `centre`, and the way back.
+  Pose rearOf(const Pose& centre) const {
+    return {centre.x - std::sin(centre.yaw) * rearAxle, centre.z - std::cos(centre.yaw) * rearAxle, centre.yaw};
+  }
+  Pose centreOf(const Pose& rear) const {
+    return {rear.x + std::sin(rear.yaw) * rearAxle, rear.z + std::cos(rear.yaw) * rearAxle, rear.yaw};
+  }
 };
 
 // The pose to end in: the footprint's middle on the bay's middle, facing into the bay when the
