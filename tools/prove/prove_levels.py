@@ -125,9 +125,10 @@ def perturbed(level, car, index, pose):
 
 
 def perturb_run(game, content, level, car, index, pose, game_seconds):
-    actions, what, after = perturbed(level, car, index, pose)
-    actions += ["autopilot on"] + after + [f"autopilot wait {game_seconds}"]
-    done = play(game, content, level, car, 1 + level * 5 + car + 1000 * index, actions)
+    before, what, after = perturbed(level, car, index, pose)
+    actions = before + ["autopilot on"] + after + [f"autopilot wait {game_seconds}"]
+    seed = 1 + level * 5 + car + 1000 * index
+    done = play(game, content, level, car, seed, actions)
     r = outcome(done, level, car)
     r["index"], r["what"] = index, what
     # A start the player had lost before handing over is no test of the autopilot: out of bounds
@@ -135,8 +136,7 @@ def perturb_run(game, content, level, car, index, pose, game_seconds):
     lost = lambda text: "pichkiooouuuun" in text or "life minus" in text
     r["lost"] = lost(done.stderr.partition("autopilot: on")[0])
     if r["crashes"] and after and not r["lost"]:
-        braking = play(game, content, level, car, 1 + level * 5 + car + 1000 * index, actions[:-1 - len(after) - 1] + after +
-                       ["hold Brake 4"])
+        braking = play(game, content, level, car, seed, before + after + ["hold Brake 4"])
         r["lost"] = lost(braking.stderr)
     return r
 
@@ -191,7 +191,6 @@ def prove(a, pairs):
             print(line)
         print(f"pars: {len(levels) - len(stale)} of {len(levels)} within {PAR_TOLERANCE:.0%} of the median")
     return 0 if len(proved) == len(rows) and not (a.check_par and stale) else 1
-
 
 
 def prove_perturbed(a, pairs):
