@@ -112,13 +112,8 @@ TEST(Planner, LeavesATightStartWithTheRoomItHas) {
     // any start has), beyond the first half metre.
     for (const Segment& s : p.segments) {
       for (const Pose& pose : s.poses) {
-        Rect r;
-        r.centre = pose.point();
-        r.along = pose.forward();
-        r.halfLength = car.halfLength;
-        r.halfWidth = car.halfWidth;
         if (glm::length(pose.point() - glm::vec2(0.0f, -10.0f)) <= 0.5f) continue;
-        EXPECT_FALSE(map.blocked(r, std::min(room, 0.06f) * 0.9f)) << pose.x << ", " << pose.z;
+        EXPECT_FALSE(map.blocked(car.footprintAt(pose), std::min(room, 0.06f) * 0.9f)) << pose.x << ", " << pose.z;
       }
     }
   }
