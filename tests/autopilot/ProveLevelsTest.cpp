@@ -6,12 +6,10 @@
 
 #include <string>
 
-#include "support/RunCommand.hpp"
+#include "support/ProvingTool.hpp"
 
 TEST(ProveLevels, TheAutopilotCompletesASampleOfTheLevelsWithoutACrash) {
-  const std::string tool = std::string(CARPARK_SOURCE_DIR) + "/tools/prove/prove_levels.py";
-  const std::string game = std::string(CARPARK_BUILD_DIR) + "/carpark";
-  const auto run = testing_support::runCommand("python3 '" + tool + "' --game '" + game + "' --levels 0,5,10,15,20,24 --cars 2");
+  const auto run = testing_support::runProvingTool("--levels 0,5,10,15,20,24 --cars 2");
   EXPECT_EQ(run.exitCode, 0) << run.output;
   EXPECT_NE(run.output.find("proved: 6 of 6"), std::string::npos) << run.output;
   // One row a pair, as the table promises.
@@ -19,10 +17,8 @@ TEST(ProveLevels, TheAutopilotCompletesASampleOfTheLevelsWithoutACrash) {
 }
 
 TEST(ProveLevels, TheAutopilotFinishesFromPerturbedStartsAndTakeOvers) {
-  const std::string tool = std::string(CARPARK_SOURCE_DIR) + "/tools/prove/prove_levels.py";
-  const std::string game = std::string(CARPARK_BUILD_DIR) + "/carpark";
   // Three starts a pair: two put off the start and late, one taken over from a moving car.
-  const auto run = testing_support::runCommand("python3 '" + tool + "' --game '" + game + "' --perturb --levels 16,27,29 --cars 4 --starts 3");
+  const auto run = testing_support::runProvingTool("--perturb --levels 16,27,29 --cars 4 --starts 3");
   EXPECT_EQ(run.exitCode, 0) << run.output;
   EXPECT_NE(run.output.find("perturbed: 9 of 9"), std::string::npos) << run.output;
   EXPECT_NE(run.output.find("level starts completed crashes give-ups"), std::string::npos) << run.output;

@@ -5,12 +5,10 @@
 
 #include <string>
 
-#include "support/RunCommand.hpp"
+#include "support/ProvingTool.hpp"
 
 TEST(ParTimes, EveryLevelsParIsWithinFifteenPercentOfTheProvingRunsMedian) {
-  const std::string tool = std::string(CARPARK_SOURCE_DIR) + "/tools/prove/prove_levels.py";
-  const std::string game = std::string(CARPARK_BUILD_DIR) + "/carpark";
-  const auto run = testing_support::runCommand("python3 '" + tool + "' --game '" + game + "' --check-par");
+  const auto run = testing_support::runProvingTool("--check-par");
   EXPECT_EQ(run.exitCode, 0) << run.output;
   EXPECT_NE(run.output.find("pars: 30 of 30 within 15% of the median"), std::string::npos) << run.output;
   EXPECT_EQ(run.output.find("par stale:"), std::string::npos) << run.output;
