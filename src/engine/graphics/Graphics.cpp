@@ -163,7 +163,6 @@ void Graphics::render() {
   ui_.paint(*canvas_);
   canvas_->end();
   gfx::Shader::releaseCompiler();
-  gfx::Shader::releaseCompiler();
   // Nothing is presented off-screen, so each frame is finished here: otherwise the driver keeps
   // queueing frames, hundreds of megabytes a second.
   if (context_->headless()) context_->finish();
