@@ -2,7 +2,7 @@
 // progress it stored after a reload (IndexedDB), and the offline copy after the first visit.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { servedBrowser, newContext, openPage, runScript, journeyLimit } from './support.mjs';
+import { servedBrowser, newContext, openPage, runScript, viewport, journeyLimit } from './support.mjs';
 
 const held = servedBrowser();
 
@@ -40,7 +40,7 @@ test('a store the browser kept damaged is moved aside and the game starts', { ti
 });
 
 test('after the first visit the game starts offline from the worker\'s copy', { timeout: journeyLimit }, async () => {
-  const context = await held.browser.newContext({ viewport: { width: 640, height: 360 } });
+  const context = await held.browser.newContext({ viewport });
   const page = await openPage(context);
   assert.equal(await runScript(page, held.server.address, 'web_progress_reset.txt'), 'script passed', page.lines.join('\n'));
   // The worker has cached the bundle once it is active and controls the page.

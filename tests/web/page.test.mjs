@@ -2,7 +2,7 @@
 // the page cannot run the game (no WebGL 2, a script that is not there).
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { servedBrowser, newContext, openPage, runScript, fingers, pose, toViewport, journeyLimit } from './support.mjs';
+import { servedBrowser, newContext, openPage, runScript, fingers, pose, toViewport, viewport, journeyLimit } from './support.mjs';
 
 const held = servedBrowser();
 
@@ -82,7 +82,7 @@ test('a phone held upright is asked to turn; turned, the game shows', async () =
   const card = page.locator('#turn');
   await card.waitFor({ state: 'visible' });
   assert.match(await card.innerText(), /Turn your phone/);
-  await page.setViewportSize({ width: 640, height: 360 });
+  await page.setViewportSize(viewport);
   await card.waitFor({ state: 'hidden' });
   await context.close();
 });
