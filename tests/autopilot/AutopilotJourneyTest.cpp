@@ -8,6 +8,7 @@
 #include <sstream>
 #include <vector>
 
+#include "support/PoseLines.hpp"
 #include "support/RunCommand.hpp"
 #include "support/TempDir.hpp"
 
@@ -24,14 +25,7 @@ Journey play(const std::string& script) {
   j.run = testing_support::runCommand("cd '" + data.str() + "' && SDL_AUDIODRIVER=dummy " + std::string(CARPARK_BUILD_DIR) +
                                       "/carpark --headless --no-draw --seed 1 --data-dir '" + data.str() + "' --script '" +
                                       CARPARK_SOURCE_DIR + "/tests/scripts/" + script + "'");
-  std::istringstream lines(j.run.output);
-  for (std::string line; std::getline(lines, line);) {
-    if (line.rfind("pose PlayerCar(Clone) ", 0) != 0) continue;
-    std::istringstream fields(line.substr(22));
-    double x = 0, y = 0, z = 0;
-    fields >> x >> y >> z;
-    j.places.push_back({x, z});
-  }
+  for (const auto& p : testing_support::playerCarPoses(j.run.output)) j.places.push_back({p.x, p.z});
   return j;
 }
 

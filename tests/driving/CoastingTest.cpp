@@ -3,11 +3,11 @@
 // open aisle, speeds read back with `pose`.
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cmath>
 #include <sstream>
 #include <vector>
 
+#include "support/PoseLines.hpp"
 #include "support/RunCommand.hpp"
 #include "support/TempDir.hpp"
 
@@ -22,14 +22,7 @@ struct Case {
 // Speeds (km/h) the script's `pose` lines print, in order.
 std::vector<double> speeds(const std::string& output) {
   std::vector<double> out;
-  std::istringstream lines(output);
-  for (std::string line; std::getline(lines, line);) {
-    if (line.rfind("pose PlayerCar(Clone) ", 0) != 0) continue;
-    std::istringstream fields(line.substr(22));
-    std::array<double, 5> p{};
-    for (double& v : p) fields >> v;
-    out.push_back(p[4]);
-  }
+  for (const auto& p : testing_support::playerCarPoses(output)) out.push_back(p.speed);
   return out;
 }
 

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "support/JsonLines.hpp"
+#include "support/PoseLines.hpp"
 #include "support/RunCommand.hpp"
 #include "support/TempDir.hpp"
 
@@ -23,14 +24,7 @@ Journey play(const std::string& script, const testing_support::TempDir& data) {
   r.run = testing_support::runCommand("cd '" + data.str() + "' && " + std::string(CARPARK_BUILD_DIR) +
                                       "/carpark --headless --seed 1 --data-dir '" + data.str() + "' --script '" +
                                       CARPARK_SOURCE_DIR + "/tests/scripts/" + script + "'");
-  std::istringstream lines(r.run.output);
-  for (std::string line; std::getline(lines, line);) {
-    if (line.rfind("pose PlayerCar(Clone) ", 0) != 0) continue;
-    std::istringstream fields(line.substr(22));
-    std::array<double, 5> p{};
-    for (double& v : p) fields >> v;
-    r.poses.push_back(p);
-  }
+  for (const auto& p : testing_support::playerCarPoses(r.run.output)) r.poses.push_back({p.x, p.y, p.z, p.yaw, p.speed});
   return r;
 }
 

@@ -5,27 +5,15 @@
 #include <sstream>
 
 #include "GameRun.hpp"
+#include "support/PoseLines.hpp"
 #include "support/TempDir.hpp"
 
+using testing_support::Pose;
 using testing_support::runGame;
 using testing_support::TempDir;
 
 namespace {
-struct Pose {
-  double x, y, z, yaw, speed;
-};
-std::vector<Pose> poses(const std::string& output) {
-  std::vector<Pose> out;
-  std::istringstream lines(output);
-  for (std::string line; std::getline(lines, line);) {
-    if (line.rfind("pose PlayerCar(Clone) ", 0) != 0) continue;
-    std::istringstream fields(line.substr(22));
-    Pose p{};
-    fields >> p.x >> p.y >> p.z >> p.yaw >> p.speed;
-    out.push_back(p);
-  }
-  return out;
-}
+std::vector<Pose> poses(const std::string& output) { return testing_support::playerCarPoses(output); }
 double headingDot(const Pose& from, const Pose& to) {
   const double yaw = from.yaw * M_PI / 180.0;  // 0 faces +z; positive turns left, towards +x
   return (to.x - from.x) * std::sin(yaw) + (to.z - from.z) * std::cos(yaw);
