@@ -295,12 +295,8 @@ void Canvas::drawText(Font font, float pixelSize, std::string_view text, const R
 
 void Canvas::pushClip(const Rect& rect) {
   flush();
-  Rect r = rect;
   const Rect outer = clips_.empty() ? Rect{0, 0, size_.x, size_.y} : clips_.back();
-  const float x0 = std::max(r.x, outer.x), y0 = std::max(r.y, outer.y);
-  const float x1 = std::min(r.x + r.w, outer.x + outer.w), y1 = std::min(r.y + r.h, outer.y + outer.h);
-  r = {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
-  clips_.push_back(r);
+  clips_.push_back(intersect(rect, outer));
 }
 
 void Canvas::popClip() {

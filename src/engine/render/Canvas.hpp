@@ -12,6 +12,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -24,6 +25,13 @@ namespace engine::gfx {
 struct Rect {
   float x = 0, y = 0, w = 0, h = 0;
 };
+
+// The part of `a` inside `b` (zero size when they do not meet).
+inline Rect intersect(const Rect& a, const Rect& b) {
+  const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+  const float x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+  return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
 
 enum class Font { Book, Bold };  // DejaVu Sans Book and Bold
 enum class HAlign { Left, Centre, Right };

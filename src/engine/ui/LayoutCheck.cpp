@@ -23,12 +23,6 @@ struct Element {
   gfx::Rect text;  // a text's lines as drawn (zero size otherwise)
 };
 
-gfx::Rect intersect(const gfx::Rect& a, const gfx::Rect& b) {
-  const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
-  const float x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
-  return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
-}
-
 bool within(const gfx::Rect& inner, const gfx::Rect& outer, float slack) {
   return inner.x >= outer.x - slack && inner.y >= outer.y - slack && inner.x + inner.w <= outer.x + outer.w + slack &&
          inner.y + inner.h <= outer.y + outer.h + slack;
@@ -111,12 +105,12 @@ std::vector<std::string> LayoutCheck::faults(UiSystem& ui, const gfx::Canvas* fo
       if (draws(o, ui.sprites())) {
         const auto* text = o.getComponent<Text>();
         const gfx::Rect drawn = text && text->enabled() && !text->text.empty() ? textBlock(*text, rt->rect(), fonts) : rt->rect();
-        const gfx::Rect shown = intersect(drawn, clip);
+        const gfx::Rect shown = gfx::intersect(drawn, clip);
         if (shown.w > tolerance && shown.h > tolerance) {
           inPlay.push_back({&o, rt, shown, text && text->enabled() && !text->text.empty() ? drawn : gfx::Rect{}});
         }
       }
-      if (o.getComponent<ScrollView>()) inner = intersect(clip, rt->rect());
+      if (o.getComponent<ScrollView>()) inner = gfx::intersect(clip, rt->rect());
     }
     for (const auto& child : std::vector(o.children())) visit(*child, inner);
   };
@@ -149,7 +143,7 @@ std::vector<std::string> LayoutCheck::faults(UiSystem& ui, const gfx::Canvas* fo
     const Element& below = inPlay[i];
     for (std::size_t j = i + 1; j < inPlay.size(); ++j) {
       const Element& above = inPlay[j];
-      const gfx::Rect both = intersect(below.box, above.box);
+      const gfx::Rect both = gfx::intersect(below.box, above.box);
       if (both.w <= tolerance || both.h <= tolerance) continue;
       if (isAncestor(below.object, above.object) || isAncestor(above.object, below.object)) continue;
       if (below.rt->layer != RectTransform::Layer::Item && within(above.box, below.box, tolerance)) continue;

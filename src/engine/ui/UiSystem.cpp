@@ -22,12 +22,6 @@ constexpr float dragThreshold = 12.0f;  // reference units a finger moves before
 
 bool inside(const gfx::Rect& r, glm::vec2 p) { return p.x >= r.x && p.y >= r.y && p.x <= r.x + r.w && p.y <= r.y + r.h; }
 
-gfx::Rect intersect(const gfx::Rect& a, const gfx::Rect& b) {
-  const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
-  const float x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
-  return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
-}
-
 // Draw order: canvases by order, each tree parent before children; visits with the clip in force.
 template <class Visit>
 void walk(GameObject& o, const gfx::Rect& clip, Visit&& visit) {
@@ -35,7 +29,7 @@ void walk(GameObject& o, const gfx::Rect& clip, Visit&& visit) {
   gfx::Rect inner = clip;
   visit(o, clip);
   if (o.getComponent<ScrollView>()) {
-    if (auto* rt = o.getComponent<RectTransform>()) inner = intersect(clip, rt->rect());
+    if (auto* rt = o.getComponent<RectTransform>()) inner = gfx::intersect(clip, rt->rect());
   }
   for (const auto& c : std::vector(o.children())) walk(*c, inner, visit);
 }
