@@ -1,6 +1,10 @@
 #include "engine/core/TypeRegistry.hpp"
 
+#include "engine/data/LoadContext.hpp"
+
 namespace engine {
+
+void refuseField(const LoadContext& ctx, const std::string& expected) { ctx.fail(expected); }
 
 const FieldInfo* TypeInfo::field(const std::string& fieldName) const {
   for (const auto& f : fields) {

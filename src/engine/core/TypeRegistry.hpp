@@ -48,6 +48,9 @@ struct CustomValue<void (Lambda::*)(Target, Value, Context) const> {
   using type = std::decay_t<Value>;
 };
 
+// LoadContext::fail, for readers in this header (where LoadContext is not complete).
+[[noreturn]] void refuseField(const LoadContext& ctx, const std::string& expected);
+
 template <class T>
 class TypeBuilder {
  public:
@@ -72,6 +75,28 @@ class TypeBuilder {
                               Value read{};
                               readField(value, read, ctx, c);
                               apply(static_cast<T&>(c), std::as_const(read), ctx);
+                            }});
+    return *this;
+  }
+  // A field whose text names one of a few values; any other text is refused, naming them all.
+  template <class E, class Owner>
+  TypeBuilder& choice(const char* name, E Owner::*member, std::vector<std::pair<std::string, E>> names) {
+    static_assert(std::is_base_of_v<Owner, T>, "the field must belong to the component or a base of it");
+    std::string expected = "expected ";
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      expected += (i == 0 ? "" : i + 1 == names.size() ? " or " : ", ") + ("\"" + names[i].first + "\"");
+    }
+    info_.fields.push_back({name, [member, names = std::move(names), expected](Component& c, const nlohmann::json& value,
+                                                                              LoadContext& ctx) {
+                              std::string read;
+                              readField(value, read, ctx, c);
+                              for (const auto& [text, chosen] : names) {
+                                if (text == read) {
+                                  static_cast<T&>(c).*member = chosen;
+                                  return;
+                                }
+                              }
+                              refuseField(ctx, expected);
                             }});
     return *this;
   }

@@ -34,11 +34,8 @@ void Camera::describe(TypeRegistry& types) {
       .field("horizonColor", &Camera::horizonColor)
       .field("fogStart", &Camera::fogStart)
       .field("fogEnd", &Camera::fogEnd)
-      .custom("renderingPath", [](Camera& c, const std::string& v, LoadContext& ctx) {
-        if (v == "VertexLit") c.renderingPath = gfx::RenderPath::VertexLit;
-        else if (v == "PerPixel") c.renderingPath = gfx::RenderPath::PerPixel;
-        else ctx.fail("expected \"PerPixel\" or \"VertexLit\"");
-      });
+      .choice("renderingPath", &Camera::renderingPath,
+              {{"PerPixel", gfx::RenderPath::PerPixel}, {"VertexLit", gfx::RenderPath::VertexLit}});
 }
 
 gfx::LightParams Light::params() const {

@@ -35,12 +35,8 @@ void Image::describe(TypeRegistry& types) {
       .field("color", &Image::color)
       .field("fillAmount", &Image::fillAmount)
       .field("raycastTarget", &Image::raycastTarget)
-      .custom("fillMethod", [](Image& image, const std::string& v, LoadContext& ctx) {
-        if (v == "none") image.fillMethod = FillMethod::None;
-        else if (v == "horizontal") image.fillMethod = FillMethod::Horizontal;
-        else if (v == "radial") image.fillMethod = FillMethod::Radial;
-        else ctx.fail("expected \"none\", \"horizontal\" or \"radial\"");
-      });
+      .choice("fillMethod", &Image::fillMethod,
+              {{"none", FillMethod::None}, {"horizontal", FillMethod::Horizontal}, {"radial", FillMethod::Radial}});
 }
 
 }  // namespace engine

@@ -41,12 +41,8 @@ void RectTransform::describe(TypeRegistry& types) {
       .field("position", &RectTransform::position)
       .field("size", &RectTransform::size)
       .field("mayOverlap", &RectTransform::mayOverlap)
-      .custom("layer", [](RectTransform& r, const std::string& v, LoadContext& ctx) {
-        if (v == "item") r.layer = Layer::Item;
-        else if (v == "backdrop") r.layer = Layer::Backdrop;
-        else if (v == "shade") r.layer = Layer::Shade;
-        else ctx.fail("expected \"item\", \"backdrop\" or \"shade\"");
-      });
+      .choice("layer", &RectTransform::layer,
+              {{"item", Layer::Item}, {"backdrop", Layer::Backdrop}, {"shade", Layer::Shade}});
 }
 
 }  // namespace engine
