@@ -4,7 +4,6 @@
 
 #include "engine/core/GameObject.hpp"
 #include "engine/core/TypeRegistry.hpp"
-#include "engine/data/LoadContext.hpp"
 
 namespace engine {
 

@@ -5,7 +5,6 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/TypeRegistry.hpp"
-#include "engine/data/LoadContext.hpp"
 #include "engine/ui/Sprites.hpp"
 #include "engine/ui/UiPaint.hpp"
 
